@@ -1,0 +1,271 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/program.h"
+#include "app/veiled_app.h"
+#include "engine/qor.h"
+#include "platform/clock.h"
+#include "platform/platform_config.h"
+
+namespace {
+
+bool ParseU64(const std::string& s, uint64_t* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  if (*end != '\0' || s[0] == '-') return false;
+  *out = v;
+  return true;
+}
+
+bool ParseInt(const std::string& s, int* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || v < -100000 || v > 100000) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+// Splits "A@B" at the last '@'.
+bool SplitAt(const std::string& s, char sep, std::string* a, std::string* b, bool last = true) {
+  size_t p = last ? s.rfind(sep) : s.find(sep);
+  if (p == std::string::npos) return false;
+  *a = s.substr(0, p);
+  *b = s.substr(p + 1);
+  return true;
+}
+
+plat::WindowMessage Message(plat::Msg m, uint64_t wParam = 0, int64_t lParam = 0, int chr = 0) {
+  plat::WindowMessage w;
+  w.msg = m;
+  w.wParam = wParam;
+  w.lParam = lParam;
+  w.chr = chr;
+  return w;
+}
+
+// Logical 1366 x 768 position to client pixels of the back buffer.
+void LogicalToClient(int x, int y, int* cx, int* cy) {
+  int w = g_qor ? g_qor->System_GetStateInt(QOR_SCREENWIDTH) : 1366;
+  int h = g_qor ? g_qor->System_GetStateInt(QOR_SCREENHEIGHT) : 768;
+  *cx = static_cast<int>(static_cast<long long>(x) * w / 1366);
+  *cy = static_cast<int>(static_cast<long long>(y) * h / 768);
+}
+
+// Delivers the scripted messages of each frame and, after the last frame, a close request.
+class ScriptedInput final : public plat::MessageSource {
+ public:
+  ScriptedInput(const HeadlessOptions& o) : frames_(o.frames) {
+    for (const HeadlessInput& in : o.input) pending_.push_back(in);
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const HeadlessInput& a, const HeadlessInput& b) { return a.frame < b.frame; });
+  }
+  void OnPresent(uint64_t n) {
+    presented_ = n;
+    idleReads_ = 0;
+  }
+  bool Next(plat::WindowMessage* out) override {
+    if (closeSent_) return false;
+    if (presented_ >= frames_ || ++idleReads_ > kMaxIdleReads) {
+      // Closing the window runs the program's own shutdown; a program that stopped presenting ends too.
+      stalled_ = presented_ < frames_;
+      closeSent_ = true;
+      *out = Message(plat::Msg::SysCommandClose);
+      return true;
+    }
+    if (pending_.empty() || pending_.front().frame > presented_ + 1) return false;
+    HeadlessInput in = pending_.front();
+    pending_.pop_front();
+    *out = in.msg;
+    if (in.logical) {
+      int cx, cy;
+      LogicalToClient(in.x, in.y, &cx, &cy);
+      out->lParam = plat::PackPoint(cx, cy);
+    }
+    return true;
+  }
+  bool stalled() const { return stalled_; }
+
+ private:
+  static constexpr int kMaxIdleReads = 100000;  // message-queue drains without a present
+  std::deque<HeadlessInput> pending_;
+  uint64_t frames_;
+  uint64_t presented_ = 0;
+  int idleReads_ = 0;
+  bool closeSent_ = false;
+  bool stalled_ = false;
+};
+
+class RecordedBoxes final : public plat::MessageBoxSink {
+ public:
+  void OnMessageBox(const std::string& caption, const std::string& text, plat::BoxIcon) override {
+    boxes.push_back(caption + ": " + text);
+  }
+  std::vector<std::string> boxes;
+};
+
+std::string NewTempFolder() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "mirrowvale-user-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return "";
+  return tmpl + "/";
+}
+
+std::string DefaultGameFolder() {
+  if (const char* env = std::getenv("MV_GAME_DIR"); env && *env) return env;
+#ifdef MV_DEFAULT_GAME_DIR
+  return MV_DEFAULT_GAME_DIR;
+#else
+  return "";
+#endif
+}
+
+}  // namespace
+
+void AddClick(HeadlessOptions* o, int x, int y, uint64_t frame) {
+  HeadlessInput in;
+  in.frame = frame;
+  in.logical = true;
+  in.x = x;
+  in.y = y;
+  in.msg = Message(plat::Msg::MouseMove);
+  o->input.push_back(in);
+  in.msg = Message(plat::Msg::LButtonDown);
+  o->input.push_back(in);
+  in.msg = Message(plat::Msg::LButtonUp);
+  in.frame = frame + 1;
+  o->input.push_back(in);
+}
+
+void AddKey(HeadlessOptions* o, int vk, uint64_t frame) {
+  HeadlessInput in;
+  in.frame = frame;
+  in.msg = Message(plat::Msg::KeyDown, static_cast<uint64_t>(vk), 1);
+  o->input.push_back(in);
+  in.msg = Message(plat::Msg::KeyUp, static_cast<uint64_t>(vk), 1 | (3ll << 30));
+  o->input.push_back(in);
+}
+
+void AddText(HeadlessOptions* o, const std::string& text, uint64_t frame) {
+  for (unsigned char c : text) {
+    int vk = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
+    if (c == ' ') vk = 32;
+    HeadlessInput in;
+    in.frame = frame;
+    in.msg = Message(plat::Msg::KeyDown, static_cast<uint64_t>(vk), 1, c);
+    o->input.push_back(in);
+    in.msg = Message(plat::Msg::KeyUp, static_cast<uint64_t>(vk), 1 | (3ll << 30), c);
+    o->input.push_back(in);
+  }
+}
+
+bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* o, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (i + 1 >= args.size()) {
+      *error = "missing value after " + flag;
+      return false;
+    }
+    const std::string& v = args[++i];
+    std::string a, b;
+    uint64_t n = 0;
+    int x = 0, y = 0;
+    bool ok = true;
+    if (flag == "--frames") {
+      ok = ParseU64(v, &o->frames);
+    } else if (flag == "--step-ms") {
+      ok = ParseU64(v, &n) && n > 0 && n < 10000;
+      o->stepMs = static_cast<uint32_t>(n);
+    } else if (flag == "--desktop") {
+      ok = SplitAt(v, 'x', &a, &b) && ParseInt(a, &o->desktopW) && ParseInt(b, &o->desktopH) && o->desktopW > 0 &&
+           o->desktopH > 0;
+    } else if (flag == "--program-folder") {
+      o->programFolder = v.empty() || v.back() == '/' ? v : v + "/";
+    } else if (flag == "--user-folder") {
+      o->userFolder = v.empty() || v.back() == '/' ? v : v + "/";
+    } else if (flag == "--seed") {
+      ok = ParseU64(v, &n) && n <= 0xFFFFFFFFull;
+      o->seed = static_cast<uint32_t>(n);
+      o->haveSeed = true;
+    } else if (flag == "--click") {
+      std::string pos, xs, ys;
+      ok = SplitAt(v, '@', &pos, &b) && ParseU64(b, &n) && SplitAt(pos, ',', &xs, &ys) && ParseInt(xs, &x) &&
+           ParseInt(ys, &y);
+      if (ok) AddClick(o, x, y, n);
+    } else if (flag == "--key") {
+      ok = SplitAt(v, '@', &a, &b) && ParseInt(a, &x) && x > 0 && x < 256 && ParseU64(b, &n);
+      if (ok) AddKey(o, x, n);
+    } else if (flag == "--text") {
+      ok = SplitAt(v, '@', &a, &b) && ParseU64(b, &n);
+      if (ok) AddText(o, a, n);
+    } else if (flag == "--screenshot") {
+      ok = SplitAt(v, ':', &a, &b, false) && ParseU64(a, &n) && !b.empty();
+      if (ok) o->screenshots.push_back({n, b});
+    } else {
+      *error = "unknown flag " + flag;
+      return false;
+    }
+    if (!ok) {
+      *error = "bad value for " + flag + ": " + v;
+      return false;
+    }
+  }
+  return true;
+}
+
+HeadlessResult RunHeadless(const HeadlessOptions& o) {
+  HeadlessResult r;
+  plat::ManualClock clock;
+  ScriptedInput input(o);
+  RecordedBoxes boxes;
+
+  plat::PlatformConfig cfg;
+  cfg.headless = true;
+  cfg.clock = &clock;
+  cfg.programFolder = o.programFolder.empty() ? DefaultGameFolder() : o.programFolder;
+  r.userFolder = o.userFolder.empty() ? NewTempFolder() : o.userFolder;
+  cfg.userFolderOverride = r.userFolder;
+  cfg.desktopOverride = plat::DisplayMode{o.desktopW, o.desktopH, 60, plat::PixelFormat::X8R8G8B8};
+  cfg.messageBoxes = &boxes;
+  cfg.scriptedInput = &input;
+  cfg.wantFrame = [&](uint64_t frame) {
+    for (const HeadlessShot& s : o.screenshots)
+      if (s.frame == frame) return true;
+    return false;
+  };
+  cfg.onPresent = [&](const plat::Image& img, uint64_t frame) {
+    for (const HeadlessShot& s : o.screenshots)
+      if (s.frame == frame && !plat::SavePng(img, s.path))
+        std::fprintf(stderr, "mirrowvale-headless: cannot write %s\n", s.path.c_str());
+  };
+  cfg.afterPresent = [&](uint64_t frame) {
+    r.frames = frame;
+    if (g_app) r.startupState = g_app->State();
+    clock.Advance(o.stepMs);
+    input.OnPresent(frame);
+  };
+  // The engine seeds itself from the clock at start-up; a given seed replaces that before the first frame.
+  std::function<void()> seeded;
+  if (o.haveSeed) seeded = [&] { g_qor->Random_Seed(static_cast<int>(o.seed)); };
+
+  r.exitCode = RunProgram(cfg, seeded);
+  r.messageBoxes = boxes.boxes;
+  bool startFailed = false;
+  for (const std::string& b : r.messageBoxes)
+    if (b.find("Cannot initialize system") != std::string::npos) startFailed = true;
+  r.failed = r.exitCode != 0 || startFailed || input.stalled() || r.frames < o.frames;
+  return r;
+}
+
+std::string SummaryLine(const HeadlessResult& r) {
+  std::string s = "frames=" + std::to_string(r.frames) + " startup-state=" + std::to_string(r.startupState) +
+                  " message-boxes=" + std::to_string(r.messageBoxes.size());
+  for (const std::string& b : r.messageBoxes) s += " [" + b + "]";
+  if (r.failed) s += " FAILED";
+  return s;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Runs the real program without a display: a manual clock with a fixed step, a desktop override,
+// scripted input, frame capture and recorded message boxes. Used by mirrowvale-headless, the
+// whole-program tests and the frame benchmark.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+struct HeadlessInput {
+  uint64_t frame = 1;  // delivered before this frame runs (frames are numbered from 1)
+  plat::WindowMessage msg;
+  bool logical = false;  // position in logical 1366 x 768 coordinates, mapped to client pixels at delivery
+  int x = 0, y = 0;
+};
+
+struct HeadlessShot {
+  uint64_t frame = 0;
+  std::string path;
+};
+
+struct HeadlessOptions {
+  uint64_t frames = 60;
+  uint32_t stepMs = 16;
+  int desktopW = 1920, desktopH = 1080;
+  std::string programFolder;  // empty: the built game folder
+  std::string userFolder;     // empty: a new temporary folder
+  uint32_t seed = 0;          // 0: the engine seeds itself from the clock
+  bool haveSeed = false;
+  std::vector<HeadlessInput> input;
+  std::vector<HeadlessShot> screenshots;
+};
+
+struct HeadlessResult {
+  uint64_t frames = 0;      // frames presented
+  int startupState = -1;    // the application object's state at the last frame
+  std::vector<std::string> messageBoxes;  // "caption: text"
+  int exitCode = 0;         // the program's return value
+  bool failed = false;      // the program could not start, or fewer frames ran than asked
+  std::string userFolder;
+};
+
+// Parses the command line of mirrowvale-headless; false with a message on a bad argument.
+bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* out, std::string* error);
+
+// Adds a left press and release at a logical position, a key press (down and up) or typed text.
+void AddClick(HeadlessOptions* o, int x, int y, uint64_t frame);
+void AddKey(HeadlessOptions* o, int vk, uint64_t frame);
+void AddText(HeadlessOptions* o, const std::string& text, uint64_t frame);
+
+HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+// One line: frames run, the start-up state and the message boxes shown.
+std::string SummaryLine(const HeadlessResult& r);

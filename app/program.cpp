@@ -1,0 +1,148 @@
+#include "app/program.h"
+
+#include "app/program_steps.h"
+#include "app/veiled_app.h"
+#include "engine/process_flags.h"
+#include "engine/qor.h"
+#include "platform/display.h"
+#include "platform/shell.h"
+
+namespace {
+
+bool FrameFunc() {
+  float dt = g_qor->Timer_GetDelta();
+  InputEvent ev;
+  while (g_qor->Input_GetEvent(&ev)) {
+    // The settings store sees every event first (Alt+Enter, title-bar double click); the rest go to the
+    // widget manager.
+  }
+  // The updating list, the widget manager, the start-up states, the cursor, the sound manager, the
+  // widget manager's deferred window changes, a pending display-mode change and the play time, in order.
+  g_app->Update(dt);
+  return false;
+}
+
+bool RenderFunc() {
+  if (!g_qor->Gfx_BeginScene()) return false;  // device lost or a reset pending: nothing this frame
+  g_qor->Gfx_Clear(0);
+  // The render list in layer order, then the cursor.
+  g_qor->Gfx_EndScene();
+  return false;
+}
+
+bool FocusLostFunc() { return false; }
+
+bool FocusGainFunc() {
+  // The music volume is restored here once the sound manager exists.
+  return false;
+}
+
+bool GfxRestoreFunc() { return true; }
+
+// Until the settings store exists, the engine gets the store's defaults: full screen, widescreen,
+// the logical screen size and 32 bits.
+void PushDefaultDisplaySettings() {
+  g_qor->System_SetStateBool(QOR_WINDOWED, false);
+  g_qor->System_SetStateBool(QOR_WIDESCREEN, true);
+  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 1366);
+  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 768);
+  g_qor->System_SetStateInt(QOR_SCREENBPP, 32);
+}
+
+// The long-lived services, created after the engine is initiated, in this order.
+void CreateServices() {
+  // render list, widget manager, updating list, GUI options, resource manager,
+  // profile store (then Load), cursor (then Init), sound manager (then Init; a failure leaves the game silent)
+  ProgramStep("services created");
+}
+
+// Deleted in this order once the frame loop has ended.
+void DeleteServices() {
+  // widget manager; cursor; profile store (saved first when a profile exists, then cleared);
+  // sound manager (after stopping its music thread); the application object (after its volume setter
+  // leaves the updating list); render list; updating list; resource manager.
+  delete g_app;
+  g_app = nullptr;
+  ProgramStep("services deleted");
+}
+
+}  // namespace
+
+int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& afterInitiate) {
+  ClearProgramSteps();
+  ShuttingDown = false;
+  CanWorkInWindowedMode = true;
+  plat::Initialise(config);
+
+  g_qor = QorCreate(QOR_VERSION);
+  if (g_qor) ProgramStep("engine created");
+  if (g_qor) g_qor->System_SetStateString(QOR_LOGFILE, "Mirrowvale.log");
+
+  // The Windows version test and the DPI-awareness call have no meaning here: X11 reports physical pixels.
+  if (g_qor) g_qor->System_Log("%s\n", "DPI awareness: not needed on this system");
+
+  int screenW = 0, screenH = 0;
+  plat::PrimaryScreenSize(&screenW, &screenH);
+  CanWorkInWindowedMode = screenW > 1366 && screenH > 768;
+
+  if (!g_qor) {
+    plat::shell::ShowMessageBox("Mirrowvale", "Cannot initialize system", plat::BoxIcon::Stop);
+    plat::Shutdown();
+    return 0;
+  }
+  g_qor->System_Log("Screen %dx%d, windowed mode %s\n", screenW, screenH,
+                    CanWorkInWindowedMode ? "allowed" : "not allowed");
+
+  g_qor->System_SetStateString(QOR_ICON, "101");
+  g_qor->System_SetStateString(QOR_TITLE, "Mirrowvale");
+  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
+  g_qor->System_SetStateBool(QOR_USESOUND, false);
+  g_qor->System_SetStateBool(QOR_ZBUFFER, true);
+  g_qor->System_SetStateBool(QOR_DEPTHTEST, false);
+  g_qor->System_SetStateInt(QOR_FRAMERATE, QOR_FRAMERATE_VSYNC);
+
+  // Settings store: Load pushes the display settings to the engine, Write puts every key in the file.
+  PushDefaultDisplaySettings();
+  // Packed resource file "data.bin" (loose files only when it fails), then the string table.
+
+  g_qor->System_SetStateBool(QOR_TEXTUREFILTER, false);
+
+  if (!g_qor->System_Initiate()) {
+    plat::shell::ShowMessageBox("Brumel", "Cannot initialize system, please reinstall", plat::BoxIcon::Stop);
+  } else {
+    ProgramStep("engine initiated");
+    if (afterInitiate) afterInitiate();
+    CreateServices();
+
+    g_qor->System_SetStateFunc(QOR_FRAMEFUNC, FrameFunc);
+    g_qor->System_SetStateFunc(QOR_RENDERFUNC, RenderFunc);
+    g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, GfxRestoreFunc);
+    g_qor->System_SetStateFunc(QOR_FOCUSLOSTFUNC, FocusLostFunc);
+    g_qor->System_SetStateFunc(QOR_FOCUSGAINFUNC, FocusGainFunc);
+    ProgramStep("callbacks registered");
+
+    g_app = new CVeiledApp();
+    g_app->logo.Start();
+    ProgramStep("application created");
+
+    g_qor->System_Log("%s\n", "Entering the frame loop");
+    g_qor->System_Start();
+    ProgramStep("frame loop ended");
+
+    ShuttingDown = true;
+    ProgramStep("shutting down");
+    g_qor->System_SetStateFunc(QOR_FRAMEFUNC, nullptr);
+    g_qor->System_SetStateFunc(QOR_RENDERFUNC, nullptr);
+    g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, nullptr);
+    // Every widget window closes here.
+    ProgramStep("windows closed");
+    DeleteServices();
+  }
+
+  // The settings store is deleted last of the services; then the engine goes.
+  g_qor->System_Shutdown();
+  g_qor->Release();
+  g_qor = nullptr;
+  ProgramStep("engine released");
+  return 0;
+}

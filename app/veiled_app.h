@@ -1,0 +1,44 @@
+#pragma once
+// The application object: runs the start-up states (logo, loading, game) once per frame.
+
+// The start-up screens' command sinks. The logo and loading screens arrive with their own widgets;
+// until then each finishes as soon as it starts.
+class CLogoGUI {
+ public:
+  bool Start();
+  bool running = false;  // set while the logo window is open
+};
+
+class CLoadingGUI {
+ public:
+  bool Start();
+  bool busy = false;  // set while loading runs
+};
+
+class CGameGUI {};
+
+class CVeiledApp {
+ public:
+  enum State { kLogo = 0, kLoading = 1, kGame = 5 };
+
+  // Applies the settings' volumes once, on the first frame after start-up.
+  class CSoundVolumeSetter {
+   public:
+    bool Update(float dt);
+    bool done = false;
+  };
+
+  // The start-up state machine; returns false.
+  bool Update(float dt);
+  int State() const { return state_; }
+
+  CSoundVolumeSetter volumeSetter;
+  CLogoGUI logo;
+  CGameGUI game;
+  CLoadingGUI loading;
+
+ private:
+  int state_ = kLogo;
+};
+
+extern CVeiledApp* g_app;

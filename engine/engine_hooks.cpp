@@ -1,0 +1,14 @@
+#include "engine/engine_hooks.h"
+
+#include <utility>
+
+namespace {
+EngineHooks& Hooks() {
+  static EngineHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void SetEngineHooks(EngineHooks hooks) { Hooks() = std::move(hooks); }
+
+const EngineHooks& GetEngineHooks() { return Hooks(); }

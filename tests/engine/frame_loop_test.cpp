@@ -1,0 +1,121 @@
+#include "engine_fixture.h"
+
+namespace mvtest {
+namespace {
+
+// What the callbacks of one run saw; the callbacks are plain functions.
+struct LoopRecord {
+  plat::ManualClock* clock = nullptr;
+  uint32_t stallMs = 0;  // the first frame takes this long
+  int endAt = 3;         // the frame whose callback ends the loop
+  int frames = 0;
+  int renders = 0;
+  std::vector<float> deltas;
+};
+LoopRecord g_run;
+
+bool CountingFrame() {
+  ++g_run.frames;
+  g_run.deltas.push_back(g_qor->Timer_GetDelta());
+  if (g_run.frames == 1) g_run.clock->Advance(g_run.stallMs);
+  return g_run.frames >= g_run.endAt;
+}
+
+bool CountingRender() {
+  ++g_run.renders;
+  return false;
+}
+
+class FrameLoopTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_run = LoopRecord{};
+    g_run.clock = &clock;
+  }
+};
+
+struct DeltaCase {
+  int frameRate;  // state 24
+  uint32_t stallMs;
+  float firstDelta;
+  float stallDelta;  // the delta of the frame after the stall
+};
+
+class DeltaRulesTest : public FrameLoopTest, public testing::WithParamInterface<DeltaCase> {};
+
+TEST_P(DeltaRulesTest, FrameDeltas) {
+  const DeltaCase& c = GetParam();
+  ASSERT_TRUE(Initiate());
+  g_qor->System_SetStateInt(QOR_FRAMERATE, c.frameRate);
+  g_qor->System_SetStateFunc(QOR_FRAMEFUNC, &CountingFrame);
+  g_qor->System_SetStateFunc(QOR_RENDERFUNC, &CountingRender);
+  g_run.stallMs = c.stallMs;
+  ASSERT_TRUE(g_qor->System_Start());
+  ASSERT_EQ(g_run.deltas.size(), 3u);
+  EXPECT_EQ(g_run.deltas[0], c.firstDelta);
+  EXPECT_EQ(g_run.deltas[1], c.stallDelta);
+  EXPECT_EQ(g_qor->Timer_GetTime(), g_run.deltas[0] + g_run.deltas[1] + g_run.deltas[2]);
+  // The frame whose callback ends the loop is not rendered.
+  EXPECT_EQ(g_run.renders, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeltaRulesTest,
+    testing::Values(DeltaCase{0, 250, 0.001f, 0.01f},  // a stall over 200 ms counts 0.01 s
+                    DeltaCase{0, 201, 0.001f, 0.01f},
+                    DeltaCase{0, 200, 0.001f, 0.2f},  // exactly 200 ms is no stall
+                    DeltaCase{0, 150, 0.001f, 0.15f},
+                    // Fixed step: 1000/60 truncated, and a stall counts one step.
+                    DeltaCase{60, 250, 0.016f, 0.016f}, DeltaCase{60, 0, 0.016f, 0.016f},
+                    DeltaCase{60, 100, 0.016f, 0.1f}, DeltaCase{-1, 300, 0.001f, 0.01f}));
+
+TEST_F(FrameLoopTest, FramesPerSecondCountsTheLastWholeSecond) {
+  ASSERT_TRUE(Initiate());
+  g_qor->System_SetStateInt(QOR_FRAMERATE, 60);
+  g_qor->System_SetStateFunc(QOR_FRAMEFUNC, &CountingFrame);
+  g_run.endAt = 70;
+  ASSERT_TRUE(g_qor->System_Start());
+  // 16 ms frames: 62 of them fit into the first 1000 ms.
+  EXPECT_NEAR(g_qor->Timer_GetFPS(), 62, 1);
+}
+
+TEST_F(FrameLoopTest, StartFailsWithoutInitiateOrFrameFunction) {
+  g_qor->System_SetStateFunc(QOR_FRAMEFUNC, &CountingFrame);
+  EXPECT_FALSE(g_qor->System_Start());
+  EXPECT_STREQ(g_qor->System_GetErrorMessage(), "System_Start: System_Initiate wasn't called");
+  EXPECT_EQ(g_qor->System_GetStateHwnd(QOR_WINDOW), nullptr);
+
+  g_qor->System_SetStateFunc(QOR_FRAMEFUNC, nullptr);
+  ASSERT_TRUE(Initiate());
+  EXPECT_FALSE(g_qor->System_Start());
+  EXPECT_STREQ(g_qor->System_GetErrorMessage(), "System_Start: No frame function defined");
+  EXPECT_EQ(g_run.frames, 0);
+}
+
+bool QueueingFrame() {
+  ++g_run.frames;
+  if (g_run.frames == 1) {
+    // Input the frame does not take is dropped before the next one.
+    Qor_Impl& q = *Qor_Impl::Instance();
+    plat::WindowMessage m;
+    m.msg = plat::Msg::KeyDown;
+    m.wParam = 65;
+    q.WindowProc(*g_qor->System_GetStateHwnd(QOR_WINDOW), m);
+    return false;
+  }
+  InputEvent e;
+  g_run.deltas.push_back(g_qor->Input_GetEvent(&e) ? 1.0f : 0.0f);
+  g_run.deltas.push_back(g_qor->Input_KeyDown(65) ? 1.0f : 0.0f);
+  return true;
+}
+
+TEST_F(FrameLoopTest, InputIsClearedBetweenFrames) {
+  ASSERT_TRUE(Initiate());
+  g_qor->System_SetStateFunc(QOR_FRAMEFUNC, &QueueingFrame);
+  ASSERT_TRUE(g_qor->System_Start());
+  EXPECT_EQ(g_run.deltas, (std::vector<float>{0.0f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace mvtest

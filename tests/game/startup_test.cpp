@@ -1,0 +1,72 @@
+// Whole-program runs: the real entry, headless, on a manual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/headless_runner.h"
+#include "app/program_steps.h"
+
+namespace {
+
+size_t IndexOf(const std::vector<std::string>& v, const std::string& s) {
+  auto it = std::find(v.begin(), v.end(), s);
+  return it == v.end() ? std::string::npos : static_cast<size_t>(it - v.begin());
+}
+
+TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
+  HeadlessOptions o;
+  o.frames = 60;
+  HeadlessResult r = RunHeadless(o);
+  EXPECT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.frames, 60u);
+  EXPECT_EQ(r.startupState, 5);  // logo, loading, game
+  EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
+
+  const std::vector<std::string>& steps = ProgramSteps();
+  const char* order[] = {"engine created", "engine initiated", "services created", "callbacks registered",
+                         "application created", "frame loop ended", "shutting down", "windows closed",
+                         "services deleted", "engine released"};
+  size_t last = 0;
+  for (const char* s : order) {
+    size_t i = IndexOf(steps, s);
+    ASSERT_NE(i, std::string::npos) << s;
+    EXPECT_GE(i, last) << s;
+    last = i;
+  }
+}
+
+TEST(Startup, WindowedModeNeedsAScreenLargerThanTheLogicalOne) {
+  struct Case {
+    int w, h;
+    bool windowedAllowed;
+  } cases[] = {{1366, 768, false}, {1367, 769, true}, {1920, 1080, true}, {1367, 768, false}};
+  for (const Case& c : cases) {
+    HeadlessOptions o;
+    o.frames = 2;
+    o.desktopW = c.w;
+    o.desktopH = c.h;
+    HeadlessResult r = RunHeadless(o);
+    EXPECT_FALSE(r.failed) << c.w << "x" << c.h << " " << SummaryLine(r);
+    EXPECT_EQ(ProgramWindowedAllowed(), c.windowedAllowed) << c.w << "x" << c.h;
+  }
+}
+
+TEST(Startup, AFrameIsCapturedAsPixels) {
+  HeadlessOptions o;
+  o.frames = 3;
+  std::string path = testing::TempDir() + "startup_frame2.png";
+  o.screenshots.push_back({2, path});
+  HeadlessResult r = RunHeadless(o);
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char sig[8] = {};
+  EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(sig[1], 'P');
+  EXPECT_EQ(sig[2], 'N');
+  EXPECT_EQ(sig[3], 'G');
+}
+
+}  // namespace

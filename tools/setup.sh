@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the data generator and the tests need, then configures and
+# builds. Safe to run again: packages already present are not reinstalled.
+#   tools/setup.sh [preset]     (preset: dev (default), asan, release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-dev}
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libminizip-dev libtinyxml-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libfreetype-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"
