@@ -42,6 +42,7 @@ bool Qor_Impl::System_Initiate() {
       desc, [this](plat::Window& w, const plat::WindowMessage& m) { return WindowProc(w, m); }, &why);
   if (!window_) {
     PostError("Can't create window");
+    System_Log("%s", why.c_str());
     return false;
   }
   ApplyIcon();

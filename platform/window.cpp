@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/keep_modules.h"
 #include "platform/platform_config.h"
 #include "platform/viewport.h"
 #include "platform/window_icon.h"
@@ -77,6 +78,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, WindowProc proc, 
   SDL_Window* sdl = SDL_CreateWindow(desc.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                      SDL_WINDOWPOS_CENTERED_DISPLAY(0), desc.clientW, desc.clientH, flags);
   if (!sdl) return fail(std::string("cannot create the window: ") + SDL_GetError());
+  if (Config().headless) KeepLoadedModules();
 
   std::unique_ptr<Window> w(new Window());
   w->native_->sdl = sdl;

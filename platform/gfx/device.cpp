@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/gfx/device_gl.h"
+#include "platform/keep_modules.h"
 #include "platform/platform_config.h"
 #include "platform/viewport.h"
 #include "platform/window.h"
@@ -66,6 +67,7 @@ std::unique_ptr<Device> Device::Create(Window& window, const PresentParams& para
   if (!gl.context) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
   if (!gl.MakeCurrent()) return fail(std::string("cannot use the OpenGL context: ") + SDL_GetError());
   if (!gl.f.Load(error)) return nullptr;
+  if (Config().headless) KeepLoadedModules();  // the context brings in the driver proper
   GLint major = 0, minor = 0;
   gl.f.GetIntegerv(GL_MAJOR_VERSION, &major);
   gl.f.GetIntegerv(GL_MINOR_VERSION, &minor);

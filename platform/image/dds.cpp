@@ -25,12 +25,24 @@ struct Masks {
 
 // The TexFormat an uncompressed layout is; false when it is none of them.
 bool KnownLayout(int bits, const Masks& m, TexFormat* f) {
-  if (bits == 32 && m == Masks{0xFF0000, 0xFF00, 0xFF, 0xFF000000}) return *f = TexFormat::A8R8G8B8, true;
-  if (bits == 32 && m == Masks{0xFF0000, 0xFF00, 0xFF, 0}) return *f = TexFormat::X8R8G8B8, true;
-  if (bits == 16 && m == Masks{0xF800, 0x07E0, 0x1F, 0}) return *f = TexFormat::R5G6B5, true;
-  if (bits == 16 && m == Masks{0x7C00, 0x03E0, 0x1F, 0}) return *f = TexFormat::X1R5G5B5, true;
-  if (bits == 16 && m == Masks{0x7C00, 0x03E0, 0x1F, 0x8000}) return *f = TexFormat::A1R5G5B5, true;
-  if (bits == 16 && m == Masks{0x0F00, 0x00F0, 0x0F, 0xF000}) return *f = TexFormat::A4R4G4B4, true;
+  static const struct {
+    int bits;
+    Masks masks;
+    TexFormat format;
+  } kLayouts[] = {
+      {32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, TexFormat::A8R8G8B8},
+      {32, {0xFF0000, 0xFF00, 0xFF, 0}, TexFormat::X8R8G8B8},
+      {16, {0xF800, 0x07E0, 0x1F, 0}, TexFormat::R5G6B5},
+      {16, {0x7C00, 0x03E0, 0x1F, 0}, TexFormat::X1R5G5B5},
+      {16, {0x7C00, 0x03E0, 0x1F, 0x8000}, TexFormat::A1R5G5B5},
+      {16, {0x0F00, 0x00F0, 0x0F, 0xF000}, TexFormat::A4R4G4B4},
+  };
+  for (const auto& l : kLayouts) {
+    if (l.bits == bits && l.masks == m) {
+      *f = l.format;
+      return true;
+    }
+  }
   return false;
 }
 

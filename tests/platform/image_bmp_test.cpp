@@ -10,7 +10,7 @@ using fixtures::Bytes;
 using plat::image::Decode;
 using plat::image::DecodedImage;
 
-struct BmpSpec {
+struct BmpParams {
   uint32_t hdr = 40;  // 12, 40, 108 or 124
   bool fileHeader = true;
   int32_t w = 1, h = 1;
@@ -23,7 +23,7 @@ struct BmpSpec {
   int64_t offset = -1;  // the file header's pixel offset, when not the natural one
 };
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<uint8_t> MakeBmp(const BmpParams& s) {
   Bytes info;
   info.u32(s.hdr);
   if (s.hdr == 12) {
@@ -60,7 +60,7 @@ std::vector<uint8_t> FullPalette(std::vector<uint8_t> first) {
 
 struct BmpCase {
   const char* name;
-  BmpSpec spec;
+  BmpParams params;
   int w, h;
   std::vector<uint32_t> argb;
 };
@@ -182,9 +182,9 @@ TEST(ImageBmp, DecodesEveryLayout) {
   };
   for (const BmpCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<uint8_t> file = MakeBmp(c.spec);
-    if (c.spec.hdr == 12) {  // the core palette is 256 triples, not quads
-      BmpSpec s = c.spec;
+    std::vector<uint8_t> file = MakeBmp(c.params);
+    if (c.params.hdr == 12) {  // the core palette is 256 triples, not quads
+      BmpParams s = c.params;
       s.palette.resize(256 * 3);
       file = MakeBmp(s);
     }
@@ -197,9 +197,9 @@ TEST(ImageBmp, DecodesEveryLayout) {
 }
 
 TEST(ImageBmp, RefusesBadHeadersOffsetsAndData) {
-  const BmpSpec ok{.w = 2, .h = 2, .pixels = std::vector<uint8_t>(16, 9)};
+  const BmpParams ok{.w = 2, .h = 2, .pixels = std::vector<uint8_t>(16, 9)};
   auto with = [&](auto change) {
-    BmpSpec s = ok;
+    BmpParams s = ok;
     change(s);
     return MakeBmp(s);
   };
@@ -209,34 +209,34 @@ TEST(ImageBmp, RefusesBadHeadersOffsetsAndData) {
     const char* name;
     std::vector<uint8_t> file;
   } cases[] = {
-      {"width 16385", with([](BmpSpec& s) { s.w = 16385; })},
-      {"16384 x 16384 with four bytes of data", with([](BmpSpec& s) { s.w = s.h = 16384; })},
-      {"height -16385", with([](BmpSpec& s) { s.h = -16385; })},
-      {"height INT_MIN", with([](BmpSpec& s) { s.h = INT32_MIN; })},
-      {"width 0", with([](BmpSpec& s) { s.w = 0; })},
-      {"width negative", with([](BmpSpec& s) { s.w = -2; })},
-      {"height 0", with([](BmpSpec& s) { s.h = 0; })},
-      {"7 bits", with([](BmpSpec& s) { s.bpp = 7; })},
-      {"embedded JPEG", with([](BmpSpec& s) { s.compression = 4; })},
-      {"RLE8 on 24 bits", with([](BmpSpec& s) { s.compression = 1; })},
-      {"offset past the end", with([](BmpSpec& s) { s.offset = 1000; })},
-      {"offset inside the file header", with([](BmpSpec& s) { s.offset = 10; })},
-      {"rows missing", with([](BmpSpec& s) { s.h = 3; })},
+      {"width 16385", with([](BmpParams& s) { s.w = 16385; })},
+      {"16384 x 16384 with four bytes of data", with([](BmpParams& s) { s.w = s.h = 16384; })},
+      {"height -16385", with([](BmpParams& s) { s.h = -16385; })},
+      {"height INT_MIN", with([](BmpParams& s) { s.h = INT32_MIN; })},
+      {"width 0", with([](BmpParams& s) { s.w = 0; })},
+      {"width negative", with([](BmpParams& s) { s.w = -2; })},
+      {"height 0", with([](BmpParams& s) { s.h = 0; })},
+      {"7 bits", with([](BmpParams& s) { s.bpp = 7; })},
+      {"embedded JPEG", with([](BmpParams& s) { s.compression = 4; })},
+      {"RLE8 on 24 bits", with([](BmpParams& s) { s.compression = 1; })},
+      {"offset past the end", with([](BmpParams& s) { s.offset = 1000; })},
+      {"offset inside the file header", with([](BmpParams& s) { s.offset = 10; })},
+      {"rows missing", with([](BmpParams& s) { s.h = 3; })},
       {"unknown header size", unknownHeader},
       {"palette count past the end",
-       with([](BmpSpec& s) { s.bpp = 8, s.fileHeader = false, s.clrUsed = 0xFFFFFFFF; })},
+       with([](BmpParams& s) { s.bpp = 8, s.fileHeader = false, s.clrUsed = 0xFFFFFFFF; })},
       {"8-bit palette cut short",
-       with([](BmpSpec& s) { s.bpp = 8, s.fileHeader = false, s.palette.resize(8); })},
-      {"RLE top-down", with([](BmpSpec& s) {
+       with([](BmpParams& s) { s.bpp = 8, s.fileHeader = false, s.palette.resize(8); })},
+      {"RLE top-down", with([](BmpParams& s) {
          s.bpp = 8, s.compression = 1, s.h = -2, s.pixels = {2, 0, 0, 1};
        })},
-      {"RLE without end of bitmap", with([](BmpSpec& s) {
+      {"RLE without end of bitmap", with([](BmpParams& s) {
          s.bpp = 8, s.compression = 1, s.pixels = {2, 0, 0, 0};
        })},
-      {"RLE absolute run past the data", with([](BmpSpec& s) {
+      {"RLE absolute run past the data", with([](BmpParams& s) {
          s.bpp = 8, s.compression = 1, s.pixels = {0, 9, 1};
        })},
-      {"RLE delta cut", with([](BmpSpec& s) {
+      {"RLE delta cut", with([](BmpParams& s) {
          s.bpp = 8, s.compression = 1, s.pixels = {0, 2, 1};
        })},
   };

@@ -20,7 +20,7 @@ uint32_t Cc(const char* s) {
   return uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16 | uint32_t(s[3]) << 24;
 }
 
-struct DdsSpec {
+struct DdsParams {
   uint32_t w = 1, h = 1, mips = 0;
   uint32_t pfFlags = kRgb, fourCc = 0, bits = 32;
   uint32_t r = 0, g = 0, b = 0, a = 0;
@@ -29,7 +29,7 @@ struct DdsSpec {
   uint32_t hdrSize = 124, pfSize = 32;
 };
 
-std::vector<uint8_t> MakeDds(const DdsSpec& s) {
+std::vector<uint8_t> MakeDds(const DdsParams& s) {
   Bytes f;
   f.str("DDS ")
       .u32(s.hdrSize)
@@ -46,7 +46,7 @@ std::vector<uint8_t> MakeDds(const DdsSpec& s) {
   return f.v;
 }
 
-DdsSpec Argb(uint32_t w, uint32_t h, std::vector<uint8_t> data) {
+DdsParams Argb(uint32_t w, uint32_t h, std::vector<uint8_t> data) {
   return {.w = w,
           .h = h,
           .pfFlags = kRgb | kAlphaPixels,
@@ -56,7 +56,7 @@ DdsSpec Argb(uint32_t w, uint32_t h, std::vector<uint8_t> data) {
           .a = 0xFF000000,
           .data = std::move(data)};
 }
-DdsSpec Rgb16(uint32_t r, uint32_t g, uint32_t b, uint32_t a, std::vector<uint8_t> data) {
+DdsParams Rgb16(uint32_t r, uint32_t g, uint32_t b, uint32_t a, std::vector<uint8_t> data) {
   return {.w = static_cast<uint32_t>(data.size() / 2),
           .pfFlags = kRgb | (a ? kAlphaPixels : 0),
           .bits = 16,
@@ -66,14 +66,14 @@ DdsSpec Rgb16(uint32_t r, uint32_t g, uint32_t b, uint32_t a, std::vector<uint8_
           .a = a,
           .data = std::move(data)};
 }
-DdsSpec Dxt(const char* cc, uint32_t w, uint32_t h, std::vector<uint8_t> data) {
+DdsParams Dxt(const char* cc, uint32_t w, uint32_t h, std::vector<uint8_t> data) {
   return {.w = w, .h = h, .pfFlags = kFourCc, .fourCc = Cc(cc), .bits = 0, .data = std::move(data)};
 }
 
 TEST(ImageDds, UncompressedMipChainKeepsItsBytes) {
   std::vector<uint8_t> data(32 + 8 + 4);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 5);
-  DdsSpec s = Argb(4, 2, data);
+  DdsParams s = Argb(4, 2, data);
   s.mips = 3;
   const std::vector<uint8_t> file = MakeDds(s);
   DecodedImage img;
@@ -96,7 +96,7 @@ TEST(ImageDds, UncompressedMipChainKeepsItsBytes) {
 
 struct DdsCase {
   const char* name;
-  DdsSpec spec;
+  DdsParams params;
   TexFormat stored;
   std::vector<uint32_t> argb;  // level 0 after DecodeToArgb
 };
@@ -165,13 +165,13 @@ TEST(ImageDds, KeepsItsFormatAndConvertsToArgb) {
   };
   for (const DdsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> file = MakeDds(c.spec);
+    const std::vector<uint8_t> file = MakeDds(c.params);
     DecodedImage stored, argb;
     ASSERT_TRUE(Decode(file.data(), file.size(), &stored));
     EXPECT_EQ(stored.format, c.stored);
-    EXPECT_EQ(stored.w, static_cast<int>(c.spec.w));
+    EXPECT_EQ(stored.w, static_cast<int>(c.params.w));
     if (c.stored != TexFormat::A8R8G8B8) {
-      EXPECT_EQ(stored.bytes, c.spec.data);
+      EXPECT_EQ(stored.bytes, c.params.data);
     }
     ASSERT_TRUE(DecodeToArgb(file.data(), file.size(), &argb));
     EXPECT_EQ(argb.format, TexFormat::A8R8G8B8);
@@ -184,7 +184,7 @@ TEST(ImageDds, ConvertsEveryMipLevelOfCompressedData) {
   std::vector<uint8_t> data = {0x00, 0xF8, 0, 0, 0, 0, 0, 0, 0xE0, 0x07, 0, 0, 0, 0, 0, 0,  // red, green
                                0x1F, 0x00, 0, 0, 0, 0, 0, 0,                                // blue
                                0xFF, 0xFF, 0, 0, 0, 0, 0, 0};                               // white
-  DdsSpec s = Dxt("DXT1", 5, 3, data);
+  DdsParams s = Dxt("DXT1", 5, 3, data);
   s.mips = 3;
   const std::vector<uint8_t> file = MakeDds(s);
   DecodedImage img;
@@ -202,40 +202,40 @@ TEST(ImageDds, ConvertsEveryMipLevelOfCompressedData) {
 }
 
 TEST(ImageDds, RefusesBadHeadersAndShortData) {
-  auto with = [](DdsSpec s, auto change) {
+  auto with = [](DdsParams s, auto change) {
     change(s);
     return MakeDds(s);
   };
-  const DdsSpec ok = Argb(2, 2, std::vector<uint8_t>(16, 1));
-  const DdsSpec dxt = Dxt("DXT5", 8, 8, std::vector<uint8_t>(64, 0));
+  const DdsParams ok = Argb(2, 2, std::vector<uint8_t>(16, 1));
+  const DdsParams dxt = Dxt("DXT5", 8, 8, std::vector<uint8_t>(64, 0));
   const struct {
     const char* name;
     std::vector<uint8_t> file;
   } cases[] = {
-      {"header size 100", with(ok, [](DdsSpec& s) { s.hdrSize = 100; })},
-      {"pixel format size 0", with(ok, [](DdsSpec& s) { s.pfSize = 0; })},
-      {"width 0", with(ok, [](DdsSpec& s) { s.w = 0; })},
-      {"width 16385", with(ok, [](DdsSpec& s) { s.w = 16385; })},
-      {"height 2^31", with(ok, [](DdsSpec& s) { s.h = 0x80000000; })},
-      {"cube map", with(ok, [](DdsSpec& s) { s.caps2 = 0x200 | 0xFC00; })},
-      {"volume", with(ok, [](DdsSpec& s) { s.caps2 = 0x200000; })},
-      {"DXT2", with(dxt, [](DdsSpec& s) { s.fourCc = Cc("DXT2"); })},
-      {"DX10 header", with(dxt, [](DdsSpec& s) { s.fourCc = Cc("DX10"); })},
-      {"no pixel format flags", with(ok, [](DdsSpec& s) { s.pfFlags = 0; })},
-      {"12-bit texels", with(ok, [](DdsSpec& s) { s.bits = 12; })},
-      {"level 0 cut", with(ok, [](DdsSpec& s) { s.data.resize(15); })},
-      {"DXT level 0 cut", with(dxt, [](DdsSpec& s) { s.data.resize(63); })},
+      {"header size 100", with(ok, [](DdsParams& s) { s.hdrSize = 100; })},
+      {"pixel format size 0", with(ok, [](DdsParams& s) { s.pfSize = 0; })},
+      {"width 0", with(ok, [](DdsParams& s) { s.w = 0; })},
+      {"width 16385", with(ok, [](DdsParams& s) { s.w = 16385; })},
+      {"height 2^31", with(ok, [](DdsParams& s) { s.h = 0x80000000; })},
+      {"cube map", with(ok, [](DdsParams& s) { s.caps2 = 0x200 | 0xFC00; })},
+      {"volume", with(ok, [](DdsParams& s) { s.caps2 = 0x200000; })},
+      {"DXT2", with(dxt, [](DdsParams& s) { s.fourCc = Cc("DXT2"); })},
+      {"DX10 header", with(dxt, [](DdsParams& s) { s.fourCc = Cc("DX10"); })},
+      {"no pixel format flags", with(ok, [](DdsParams& s) { s.pfFlags = 0; })},
+      {"12-bit texels", with(ok, [](DdsParams& s) { s.bits = 12; })},
+      {"level 0 cut", with(ok, [](DdsParams& s) { s.data.resize(15); })},
+      {"DXT level 0 cut", with(dxt, [](DdsParams& s) { s.data.resize(63); })},
       {"mip chain cut", with(dxt,
-                             [](DdsSpec& s) {
+                             [](DdsParams& s) {
                                s.mips = 4;
                                s.data.resize(64 + 16 + 15);
                              })},
       {"other layout cut", with(ok,
-                                [](DdsSpec& s) {
+                                [](DdsParams& s) {
                                   s.bits = 24;
                                   s.data.resize(11);
                                 })},
-      {"16384 x 16384 DXT5 with 64 bytes", with(dxt, [](DdsSpec& s) { s.w = s.h = 16384; })},
+      {"16384 x 16384 DXT5 with 64 bytes", with(dxt, [](DdsParams& s) { s.w = s.h = 16384; })},
       {"magic only", {'D', 'D', 'S', ' '}},
   };
   for (const auto& c : cases) {

@@ -48,7 +48,7 @@ std::vector<uint8_t> Dds(uint32_t w, uint32_t h, uint32_t mips, uint32_t pfFlags
 
 std::vector<Sample> Samples() {
   std::vector<Sample> s;
-  fixtures::PngSpec rgba{5, 4, 6, 8, {}, {}, {}, false};
+  fixtures::PngParams rgba{5, 4, 6, 8, {}, {}, {}, false};
   for (int i = 0; i < 5 * 4 * 4; ++i) rgba.rows.push_back(static_cast<uint8_t>(i * 3));
   s.push_back({"PNG RGBA", fixtures::EncodePng(rgba), 5, 4, true});
   s.push_back({"PNG palette interlaced",

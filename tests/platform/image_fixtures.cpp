@@ -19,7 +19,7 @@ void AppendPng(png_structp png, png_bytep data, size_t n) {
 }
 void FlushPng(png_structp) {}
 
-void WritePngBody(png_structp png, png_infop info, const PngSpec& s, std::vector<uint8_t>* out,
+void WritePngBody(png_structp png, png_infop info, const PngParams& s, std::vector<uint8_t>* out,
                   std::vector<png_bytep>* rows, std::vector<png_color>* pal) {
   png_set_write_fn(png, out, AppendPng, FlushPng);
   png_set_IHDR(png, info, s.w, s.h, s.bitDepth, s.colorType,
@@ -50,7 +50,7 @@ void WritePngBody(png_structp png, png_infop info, const PngSpec& s, std::vector
   png_write_end(png, nullptr);
 }
 
-bool WritePng(png_structp png, png_infop info, const PngSpec& s, std::vector<uint8_t>* out,
+bool WritePng(png_structp png, png_infop info, const PngParams& s, std::vector<uint8_t>* out,
               std::vector<png_bytep>* rows, std::vector<png_color>* pal) {
   if (setjmp(png_jmpbuf(png))) return false;
   WritePngBody(png, info, s, out, rows, pal);
@@ -59,13 +59,13 @@ bool WritePng(png_structp png, png_infop info, const PngSpec& s, std::vector<uin
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec) {
+std::vector<uint8_t> EncodePng(const PngParams& params) {
   std::vector<uint8_t> out;
-  std::vector<png_bytep> rows(spec.h);
+  std::vector<png_bytep> rows(params.h);
   std::vector<png_color> pal;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  const bool ok = WritePng(png, info, spec, &out, &rows, &pal);
+  const bool ok = WritePng(png, info, params, &out, &rows, &pal);
   png_destroy_write_struct(&png, &info);
   if (!ok) throw std::runtime_error("png fixture");
   return out;

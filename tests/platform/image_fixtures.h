@@ -12,7 +12,7 @@
 namespace fixtures {
 
 // A PNG of any colour type and bit depth; `rows` holds the packed rows one after another.
-struct PngSpec {
+struct PngParams {
   int w = 0, h = 0;
   int colorType = 6;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
   int bitDepth = 8;
@@ -21,7 +21,7 @@ struct PngSpec {
   std::vector<uint8_t> trns;     // palette alphas, or the transparent grey/RGB as 16-bit values
   bool interlace = false;
 };
-std::vector<uint8_t> EncodePng(const PngSpec& spec);
+std::vector<uint8_t> EncodePng(const PngParams& params);
 std::vector<uint8_t> EncodeJpeg(const plat::Image& img, int quality, bool grey);
 
 // Little-endian bytes.

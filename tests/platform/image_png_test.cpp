@@ -8,13 +8,13 @@ namespace {
 
 using fixtures::ArgbPixels;
 using fixtures::EncodePng;
-using fixtures::PngSpec;
+using fixtures::PngParams;
 using plat::image::Decode;
 using plat::image::DecodedImage;
 using plat::image::TexFormat;
 
 TEST(ImagePng, Rgba8KeepsEveryChannelInBgraOrder) {
-  PngSpec s{3, 1, 6, 8, {10, 20, 30, 40, 255, 0, 0, 255, 0, 0, 255, 0}, {}, {}, false};
+  PngParams s{3, 1, 6, 8, {10, 20, 30, 40, 255, 0, 0, 255, 0, 0, 255, 0}, {}, {}, false};
   const std::vector<uint8_t> file = EncodePng(s);
   DecodedImage img;
   ASSERT_TRUE(Decode(file.data(), file.size(), &img));
@@ -27,7 +27,7 @@ TEST(ImagePng, Rgba8KeepsEveryChannelInBgraOrder) {
 
 struct PngCase {
   const char* name;
-  PngSpec spec;
+  PngParams params;
   std::vector<uint32_t> argb;  // every pixel, top-down
 };
 
@@ -46,11 +46,11 @@ TEST(ImagePng, ExpandsEveryColourTypeToEightBitArgb) {
   };
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> file = EncodePng(c.spec);
+    const std::vector<uint8_t> file = EncodePng(c.params);
     DecodedImage img;
     ASSERT_TRUE(Decode(file.data(), file.size(), &img));
-    EXPECT_EQ(img.w, c.spec.w);
-    EXPECT_EQ(img.h, c.spec.h);
+    EXPECT_EQ(img.w, c.params.w);
+    EXPECT_EQ(img.h, c.params.h);
     EXPECT_EQ(ArgbPixels(img), c.argb);
   }
 }

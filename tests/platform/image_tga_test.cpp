@@ -10,7 +10,7 @@ using fixtures::Bytes;
 using plat::image::Decode;
 using plat::image::DecodedImage;
 
-struct TgaSpec {
+struct TgaParams {
   uint8_t idLen = 0, mapType = 0, type = 2;
   uint16_t mapFirst = 0, mapLen = 0;
   uint8_t mapBits = 0;
@@ -19,7 +19,7 @@ struct TgaSpec {
   std::vector<uint8_t> map{}, data{};
 };
 
-std::vector<uint8_t> MakeTga(const TgaSpec& s) {
+std::vector<uint8_t> MakeTga(const TgaParams& s) {
   Bytes f;
   f.u8(s.idLen).u8(s.mapType).u8(s.type).u16(s.mapFirst).u16(s.mapLen).u8(s.mapBits);
   f.u16(0).u16(0).u16(s.w).u16(s.h).u8(s.bits).u8(s.desc);
@@ -35,7 +35,7 @@ const std::vector<uint8_t> kRgb2x2 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 struct TgaCase {
   const char* name;
-  TgaSpec spec;
+  TgaParams params;
   std::vector<uint32_t> argb;
 };
 
@@ -96,19 +96,19 @@ TEST(ImageTga, DecodesEveryTypeDepthAndOrigin) {
   };
   for (const TgaCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> file = MakeTga(c.spec);
+    const std::vector<uint8_t> file = MakeTga(c.params);
     DecodedImage img;
     ASSERT_TRUE(Decode(file.data(), file.size(), &img));
-    EXPECT_EQ(img.w, c.spec.w);
-    EXPECT_EQ(img.h, c.spec.h);
+    EXPECT_EQ(img.w, c.params.w);
+    EXPECT_EQ(img.h, c.params.h);
     EXPECT_EQ(ArgbPixels(img), c.argb);
   }
 }
 
 TEST(ImageTga, RefusesBadHeadersAndShortData) {
-  const TgaSpec ok{.w = 2, .h = 2, .data = kRgb2x2};
+  const TgaParams ok{.w = 2, .h = 2, .data = kRgb2x2};
   auto with = [&](auto change) {
-    TgaSpec s = ok;
+    TgaParams s = ok;
     change(s);
     return MakeTga(s);
   };
@@ -117,30 +117,30 @@ TEST(ImageTga, RefusesBadHeadersAndShortData) {
     const char* name;
     std::vector<uint8_t> file;
   } cases[] = {
-      {"type 0", with([](TgaSpec& s) { s.type = 0; })},
-      {"type 4", with([](TgaSpec& s) { s.type = 4; })},
-      {"type 32", with([](TgaSpec& s) { s.type = 32; })},
-      {"colour map type 2", with([](TgaSpec& s) { s.mapType = 2; })},
-      {"interleaved rows", with([](TgaSpec& s) { s.desc = 0x40; })},
-      {"nine alpha bits", with([](TgaSpec& s) { s.desc = 9; })},
-      {"width 0", with([](TgaSpec& s) { s.w = 0; })},
-      {"height 0", with([](TgaSpec& s) { s.h = 0; })},
-      {"width 16385", with([](TgaSpec& s) { s.w = 16385; })},
-      {"true colour of 8 bits", with([](TgaSpec& s) { s.bits = 8; })},
-      {"grey of 24 bits", with([](TgaSpec& s) { s.type = 3; })},
-      {"mapped without a map", with([](TgaSpec& s) { s.type = 1, s.bits = 8; })},
-      {"map of 12-bit entries", with([](TgaSpec& s) {
+      {"type 0", with([](TgaParams& s) { s.type = 0; })},
+      {"type 4", with([](TgaParams& s) { s.type = 4; })},
+      {"type 32", with([](TgaParams& s) { s.type = 32; })},
+      {"colour map type 2", with([](TgaParams& s) { s.mapType = 2; })},
+      {"interleaved rows", with([](TgaParams& s) { s.desc = 0x40; })},
+      {"nine alpha bits", with([](TgaParams& s) { s.desc = 9; })},
+      {"width 0", with([](TgaParams& s) { s.w = 0; })},
+      {"height 0", with([](TgaParams& s) { s.h = 0; })},
+      {"width 16385", with([](TgaParams& s) { s.w = 16385; })},
+      {"true colour of 8 bits", with([](TgaParams& s) { s.bits = 8; })},
+      {"grey of 24 bits", with([](TgaParams& s) { s.type = 3; })},
+      {"mapped without a map", with([](TgaParams& s) { s.type = 1, s.bits = 8; })},
+      {"map of 12-bit entries", with([](TgaParams& s) {
          s.mapType = 1, s.mapLen = 1, s.mapBits = 12, s.map = {0, 0};
        })},
-      {"map length without a map", with([](TgaSpec& s) { s.mapLen = 5; })},
-      {"map past the end", with([](TgaSpec& s) { s.mapType = 1, s.mapLen = 200, s.mapBits = 32; })},
-      {"pixels missing", with([](TgaSpec& s) { s.data.resize(11); })},
-      {"RLE ends early", with([](TgaSpec& s) {
+      {"map length without a map", with([](TgaParams& s) { s.mapLen = 5; })},
+      {"map past the end", with([](TgaParams& s) { s.mapType = 1, s.mapLen = 200, s.mapBits = 32; })},
+      {"pixels missing", with([](TgaParams& s) { s.data.resize(11); })},
+      {"RLE ends early", with([](TgaParams& s) {
          s.type = 10, s.data = {0x81, 1, 2, 3};
        })},
       {"RLE raw packet past the end",
-       with([](TgaSpec& s) { s.type = 10, s.data = {0x03, 1, 2, 3, 4, 5, 6}; })},
-      {"RLE 16384 x 16384 in a few bytes", with([](TgaSpec& s) { s.type = 10, s.w = s.h = 16384; })},
+       with([](TgaParams& s) { s.type = 10, s.data = {0x03, 1, 2, 3, 4, 5, 6}; })},
+      {"RLE 16384 x 16384 in a few bytes", with([](TgaParams& s) { s.type = 10, s.w = s.h = 16384; })},
       {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
   };
   for (const auto& c : cases) {
