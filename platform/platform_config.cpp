@@ -31,6 +31,8 @@ void SetHints() {
 
 bool Initialise(const PlatformConfig& config) {
   if (g_initialised) Shutdown();
+  // Kept even when the start fails, so that the failure's message box still reaches the caller's sink.
+  if (&config != &g_config) g_config = config;
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -40,7 +42,6 @@ bool Initialise(const PlatformConfig& config) {
     SDL_SetError("no display: the '%s' video driver shows no window", name.c_str());
     return false;
   }
-  g_config = config;
   g_initialised = true;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/headless_runner.h"
+#include "app/program.h"
 #include "app/program_steps.h"
 
 namespace {
@@ -67,6 +68,30 @@ TEST(Startup, AFrameIsCapturedAsPixels) {
   EXPECT_EQ(sig[1], 'P');
   EXPECT_EQ(sig[2], 'N');
   EXPECT_EQ(sig[3], 'G');
+}
+
+}  // namespace
+
+namespace {
+
+class Boxes final : public plat::MessageBoxSink {
+ public:
+  void OnMessageBox(const std::string& caption, const std::string& text, plat::BoxIcon) override {
+    seen.push_back(caption + ": " + text);
+  }
+  std::vector<std::string> seen;
+};
+
+// Without a display the engine cannot be created: the program says so and ends with 0.
+TEST(Startup, NoDisplayTellsTheUserAndEndsCleanly) {
+  Boxes boxes;
+  plat::PlatformConfig cfg;  // not headless: the offscreen driver the tests run on is refused
+  cfg.messageBoxes = &boxes;
+  cfg.userFolderOverride = testing::TempDir();
+  EXPECT_EQ(RunProgram(cfg), 0);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0], "Mirrowvale: Cannot initialize system");
+  EXPECT_EQ(IndexOf(ProgramSteps(), "engine created"), std::string::npos);
 }
 
 }  // namespace
