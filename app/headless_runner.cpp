@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/check_screen.h"
 #include "app/program.h"
 #include "app/veiled_app.h"
 #include "engine/qor.h"
@@ -167,6 +168,10 @@ void AddText(HeadlessOptions* o, const std::string& text, uint64_t frame) {
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* o, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    if (flag == "--check-screen") {
+      o->checkScreen = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       *error = "missing value after " + flag;
       return false;
@@ -250,10 +255,15 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     input.OnPresent(frame);
   };
   // The engine seeds itself from the clock at start-up; a given seed replaces that before the first frame.
-  std::function<void()> seeded;
-  if (o.haveSeed) seeded = [&] { g_qor->Random_Seed(static_cast<int>(o.seed)); };
+  ProgramHooks hooks;
+  if (o.haveSeed) hooks.afterInitiate = [&] { g_qor->Random_Seed(static_cast<int>(o.seed)); };
+  std::unique_ptr<CheckScreen> check;
+  if (o.checkScreen) {
+    hooks.afterServices = [&] { check = ShowCheckScreen(); };
+    hooks.afterFrameLoop = [&] { HideCheckScreen(&check); };
+  }
 
-  r.exitCode = RunProgram(cfg, seeded);
+  r.exitCode = RunProgram(cfg, hooks);
   r.messageBoxes = boxes.boxes;
   bool startFailed = false;
   for (const std::string& b : r.messageBoxes)

@@ -30,6 +30,7 @@ struct HeadlessOptions {
   bool haveSeed = false;
   std::vector<HeadlessInput> input;
   std::vector<HeadlessShot> screenshots;
+  bool checkScreen = false;  // draw the built-in check screen over the program's frames
 };
 
 struct HeadlessResult {

@@ -2,8 +2,14 @@
 
 #include "app/program_steps.h"
 #include "app/veiled_app.h"
+#include "engine/engine_hooks.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
+#include "media/render_list.h"
+#include "media/resource_manager.h"
+#include "media/resource_pack.h"
+#include "media/string_table.h"
+#include "media/updating_list.h"
 #include "platform/display.h"
 #include "platform/shell.h"
 
@@ -18,6 +24,7 @@ bool FrameFunc() {
   }
   // The updating list, the widget manager, the start-up states, the cursor, the sound manager, the
   // widget manager's deferred window changes, a pending display-mode change and the play time, in order.
+  g_updatingList->UpdateAll(dt);
   g_app->Update(dt);
   return false;
 }
@@ -25,7 +32,8 @@ bool FrameFunc() {
 bool RenderFunc() {
   if (!g_qor->Gfx_BeginScene()) return false;  // device lost or a reset pending: nothing this frame
   g_qor->Gfx_Clear(0);
-  // The render list in layer order, then the cursor.
+  g_renderList->RenderAll();
+  // The cursor draws last.
   g_qor->Gfx_EndScene();
   return false;
 }
@@ -51,8 +59,13 @@ void PushDefaultDisplaySettings() {
 
 // The long-lived services, created after the engine is initiated, in this order.
 void CreateServices() {
-  // render list, widget manager, updating list, GUI options, resource manager,
-  // profile store (then Load), cursor (then Init), sound manager (then Init; a failure leaves the game silent)
+  g_renderList = new CRenderList();
+  // The widget manager comes here.
+  g_updatingList = new CUpdatingList();
+  // The GUI options come here.
+  g_resourceManager = new CResourceManager();
+  // Then the profile store (and its Load), the cursor (and its Init), the sound manager (and its Init;
+  // a failure leaves the game silent).
   ProgramStep("services created");
 }
 
@@ -61,14 +74,21 @@ void DeleteServices() {
   // widget manager; cursor; profile store (saved first when a profile exists, then cleared);
   // sound manager (after stopping its music thread); the application object (after its volume setter
   // leaves the updating list); render list; updating list; resource manager.
+  g_updatingList->Remove(&g_app->volumeSetter);
   delete g_app;
   g_app = nullptr;
+  delete g_renderList;
+  g_renderList = nullptr;
+  delete g_updatingList;
+  g_updatingList = nullptr;
+  delete g_resourceManager;
+  g_resourceManager = nullptr;
   ProgramStep("services deleted");
 }
 
 }  // namespace
 
-int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& afterInitiate) {
+int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHooks) {
   ClearProgramSteps();
   ShuttingDown = false;
   CanWorkInWindowedMode = true;
@@ -103,7 +123,15 @@ int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& 
 
   // Settings store: Load pushes the display settings to the engine, Write puts every key in the file.
   PushDefaultDisplaySettings();
-  // Packed resource file "data.bin" (loose files only when it fails), then the string table.
+  // The packed resource file and the string table live until the process ends.
+  static CResourcePack* pack = new CResourcePack();
+  if (!pack->Open()) g_qor->System_Log("%s\n", "Error: resource pack init failure");
+  InstallResourcePackHook(pack);
+  if (!g_stringTable) g_stringTable = new CStringTable();
+  g_stringTable->Load();
+  EngineHooks hooks;
+  hooks.translate = [](const std::string& text) { return std::string(g_stringTable->Translate(text.c_str())); };
+  SetEngineHooks(hooks);
 
   g_qor->System_SetStateBool(QOR_TEXTUREFILTER, false);
 
@@ -111,7 +139,7 @@ int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& 
     plat::shell::ShowMessageBox("Brumel", "Cannot initialize system, please reinstall", plat::BoxIcon::Stop);
   } else {
     ProgramStep("engine initiated");
-    if (afterInitiate) afterInitiate();
+    if (programHooks.afterInitiate) programHooks.afterInitiate();
     CreateServices();
 
     g_qor->System_SetStateFunc(QOR_FRAMEFUNC, FrameFunc);
@@ -122,12 +150,15 @@ int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& 
     ProgramStep("callbacks registered");
 
     g_app = new CVeiledApp();
+    g_updatingList->Add(&g_app->volumeSetter);
     g_app->logo.Start();
     ProgramStep("application created");
+    if (programHooks.afterServices) programHooks.afterServices();
 
     g_qor->System_Log("%s\n", "Entering the frame loop");
     g_qor->System_Start();
     ProgramStep("frame loop ended");
+    if (programHooks.afterFrameLoop) programHooks.afterFrameLoop();
 
     ShuttingDown = true;
     ProgramStep("shutting down");
@@ -141,6 +172,7 @@ int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& 
 
   // The settings store is deleted last of the services; then the engine goes.
   g_qor->System_Shutdown();
+  SetEngineHooks({});
   g_qor->Release();
   g_qor = nullptr;
   ProgramStep("engine released");

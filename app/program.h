@@ -5,6 +5,11 @@
 
 #include "platform/platform_config.h"
 
-// afterInitiate runs once the engine is initiated, before the services are created (tests seed the
-// generator there).
-int RunProgram(const plat::PlatformConfig& config, const std::function<void()>& afterInitiate = {});
+// Points where a test or a tool may step in; the game passes none.
+struct ProgramHooks {
+  std::function<void()> afterInitiate;   // the engine is initiated, no service exists yet
+  std::function<void()> afterServices;   // every service exists, the frame loop has not started
+  std::function<void()> afterFrameLoop;  // the frame loop has ended, every service still exists
+};
+
+int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& hooks = {});

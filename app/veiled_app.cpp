@@ -12,10 +12,10 @@ bool CLoadingGUI::Start() {
   return true;
 }
 
-bool CVeiledApp::CSoundVolumeSetter::Update(float) {
-  // Music and effect volumes go to 0, then 1, then the settings' values; then the setter leaves the list.
-  done = true;
-  return false;
+void CVeiledApp::CSoundVolumeSetter::Update(float) {
+  // Music and effect volumes go to 0, then 1, then the settings' values (once the sound manager exists);
+  // then the setter leaves the list, so it runs exactly once.
+  g_updatingList->Remove(this);
 }
 
 bool CVeiledApp::Update(float) {

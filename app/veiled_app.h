@@ -1,6 +1,8 @@
 #pragma once
 // The application object: runs the start-up states (logo, loading, game) once per frame.
 
+#include "media/updating_list.h"
+
 // The start-up screens' command sinks. The logo and loading screens arrive with their own widgets;
 // until then each finishes as soon as it starts.
 class CLogoGUI {
@@ -22,10 +24,9 @@ class CVeiledApp {
   enum State { kLogo = 0, kLoading = 1, kGame = 5 };
 
   // Applies the settings' volumes once, on the first frame after start-up.
-  class CSoundVolumeSetter {
+  class CSoundVolumeSetter : public CUpdatingObject {
    public:
-    bool Update(float dt);
-    bool done = false;
+    void Update(float dt) override;
   };
 
   // The start-up state machine; returns false.

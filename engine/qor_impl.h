@@ -7,8 +7,13 @@
 #include <mutex>
 #include <string>
 
+#include <unordered_map>
+#include <vector>
+
 #include "engine/qor.h"
+#include "engine/widescreen.h"
 #include "platform/gfx/device.h"
+#include "platform/math/matrix.h"
 #include "platform/window.h"
 
 class Qor_Impl final : public Qor {
@@ -165,9 +170,33 @@ class Qor_Impl final : public Qor {
   // Rebuilds the device for the current states and calls the graphics-restored callback.
   bool GfxRestore();
   plat::gfx::PresentParams PresentParamsNow() const;
+  // Display and drawing (qor_impl_gfx*.cpp, qor_impl_texture.cpp).
+  bool GfxInitAttempt();
+  // The full-screen format for the wanted back buffer; false (with the error) when full screen has none.
+  bool ChooseDisplayFormats();
+  bool PlaceWindowForMode();
+  void UpdateWideScreen(const qor::WideScreen& ws);
+  bool CreateDeviceObjects();
+  void ReleaseDeviceObjects();
+  void GfxRelease();  // textures, targets and the device, at shutdown
+  void ApplyTextureFilter();
+  void ApplyDepthTest();
+  void SetBackBufferProjection();
+  void BatchFlush(bool endOfScene);
+  // Prepares the batch for a primitive of the kind, texture and blend; false outside a scene.
+  bool BatchJoin(int kind, QorTexture tex, int blend);
+  plat::gfx::Texture* TextureOf(QorTexture tex);
+  struct TargetRecord {
+    QorTarget pub{};  // what the caller holds
+    std::unique_ptr<plat::gfx::RenderTarget> rt;
+  };
+  TargetRecord* FindTarget(const QorTarget* target);
+  void LinkTargets();  // the records' next pointers in list order
   bool SoundStart();
   void SoundStop();
   void ResourceCloseSearch();
+  // One step of a file search; a wildcard starts a new one.
+  const char* ResourceEnum(const char* wildcard, bool folders);
   void RunSplash();
   static bool SplashFrame();
   void ApplyIcon();
@@ -219,6 +248,21 @@ class Qor_Impl final : public Qor {
   std::string programFolder_;
   std::string errorText_;
 
+  // Resource files: the one open search (sorted names, each a folder or a file) and the attached zip
+  // packs, newest first.
+  struct SearchEntry {
+    std::string name;
+    bool folder = false;
+  };
+  std::vector<SearchEntry> search_;
+  size_t searchNext_ = 0;
+  std::string searchName_;  // what the last enumeration call returned
+  struct ZipPack {
+    std::string path;
+    std::string password;
+  };
+  std::vector<ZipPack> zipPacks_;
+
   std::unique_ptr<plat::Window> window_;
   std::unique_ptr<plat::gfx::Device> device_;
   bool sceneOpen_ = false;
@@ -227,10 +271,40 @@ class Qor_Impl final : public Qor {
   bool inShutdown_ = false;
   bool closeApproved_ = false;  // Alt+F4 already asked the exit callback for the close that follows
 
-  // Widescreen mapping (filled by the display code; inactive until then).
+  // Widescreen mapping; wsW_ and wsH_ mirror ws_ for the event clamp.
   bool wsActive_ = false;
   int wsW_ = 0;
   int wsH_ = 0;
+  qor::Desktop desktop_;
+  qor::WideScreen ws_;
+  bool gfxRetry_ = false;  // a device creation failed once: the search skips the desktop's mode
+  bool deviceCreateFailed_ = false;
+  plat::PixelFormat fullscreenFormat_ = plat::PixelFormat::Unknown;
+
+  // The batch: a CPU copy of the vertex buffer, "mapped" (batchPtr_ set) exactly while a scene is open.
+  std::vector<QorVertex> batch_;
+  QorVertex* batchPtr_ = nullptr;
+  bool deviceObjects_ = false;
+  bool remapAfterExternal_ = false;
+  int primKind_ = QOR_PRIM_QUADS;
+  int nPrim_ = 0;
+  QorTexture curTex_ = 0;
+  int curBlend_ = QOR_BLEND_DEFAULT;
+  QorTarget* curTarget_ = nullptr;
+  bool targetSet_ = false;  // curTarget_ is what the device draws to
+  plat::math::Mat4 proj_ = plat::math::Identity();
+  plat::math::Mat4 view_ = plat::math::Identity();
+  bool clipped_ = false;  // a clipping viewport replaces the whole target
+  plat::gfx::Rect clip_;
+
+  // Textures: every texture the engine made, with the image size for those Texture_Load listed.
+  struct TextureEntry {
+    std::unique_ptr<plat::gfx::Texture> tex;
+    int imageW = 0, imageH = 0;
+    bool listed = false;
+  };
+  std::unordered_map<QorTexture, TextureEntry> textures_;
+  std::vector<std::unique_ptr<TargetRecord>> targets_;
 
   // Per-frame input.
   std::deque<InputEvent> queue_;

@@ -27,6 +27,10 @@ void Qor_Impl::System_SetStateBool(int state, bool value) {
       break;
     case QOR_TEXTUREFILTER:
       textureFilter_ = value;
+      if (device_) {
+        BatchFlush(false);
+        ApplyTextureFilter();
+      }
       break;
     case QOR_USESOUND:
       if (value != useSound_) {

@@ -111,8 +111,7 @@ void Qor_Impl::System_Shutdown() {
   ResourceCloseSearch();
   ClearFrameInput();
   SoundStop();
-  sceneOpen_ = false;
-  device_.reset();
+  GfxRelease();
   if (window_) {
     if (!window_->Destroyed()) window_->Destroy();
     window_.reset();
@@ -186,41 +185,6 @@ bool Qor_Impl::System_Start() {
   return true;
 }
 
-plat::gfx::PresentParams Qor_Impl::PresentParamsNow() const {
-  plat::gfx::PresentParams p;
-  p.backBufferW = screenWidth_;
-  p.backBufferH = screenHeight_;
-  p.vsync = frameRateMode_ == -1;
-  p.depthBuffer = zbuffer_;
-  return p;
-}
-
-bool Qor_Impl::GfxInit() {
-  if (windowed_) {
-    window_->PlaceWindowed(screenWidth_, screenHeight_);
-  } else if (!window_->PlaceFullscreen()) {
-    PostError("Can't create D3D device");
-    return false;
-  }
-  std::string why;
-  device_ = plat::gfx::Device::Create(*window_, PresentParamsNow(), &why);
-  if (!device_) {
-    PostError("Can't create D3D device");
-    System_Log("%s", why.c_str());
-    return false;
-  }
-  System_Log("Mode: %d x %d, %s", screenWidth_, screenHeight_, windowed_ ? "windowed" : "full screen");
-  sceneOpen_ = false;
-  device_->Clear(0xFF000000u);
-  return true;
-}
-
-bool Qor_Impl::GfxRestore() {
-  if (!device_) return false;
-  if (!device_->Reset(PresentParamsNow())) return false;
-  return gfxRestoreFunc_ ? gfxRestoreFunc_() : true;
-}
-
 void Qor_Impl::PostError(const char* format, ...) {
   // Texts may carry names from data files: cut to the buffer, never past it.
   char buf[256];
@@ -247,8 +211,4 @@ void Qor_Impl::System_ShowFullscreenFailure() {
   const EngineHooks& hooks = GetEngineHooks();
   plat::shell::ShowMessageBox(hooks.Translate(kFullscreenFailureCaption),
                               hooks.Translate(kFullscreenFailureText), plat::BoxIcon::Warning);
-}
-
-void Qor_Impl::System_Snapshot(const char*) {
-  // Screenshots come with the drawing code.
 }

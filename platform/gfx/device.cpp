@@ -1,5 +1,6 @@
 #include "platform/gfx/device.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -46,10 +47,37 @@ bool Device::Gl::MakeCurrent() {
   return SDL_GL_MakeCurrent(window, context) == 0;
 }
 
-Device::Device(Window& window) : window_(window), gl_(std::make_unique<Gl>()) {}
+Device::Device(Window& window) : window_(window), gl_(std::make_unique<Gl>()) {
+  gl_->stats = &stats_;
+  proj_ = view_ = world_ = math::Identity();
+}
 
 Device::~Device() {
-  if (gl_->MakeCurrent()) gl_->backBuffer.Destroy(gl_->f);
+  const bool current = gl_->MakeCurrent();
+  // What outlives the device becomes inert; its GL names go with the context.
+  for (Texture* t : textures_) {
+    if (current && t->name_) gl_->f.DeleteTextures(1, &t->name_);
+    t->name_ = 0;
+    t->device_ = nullptr;
+  }
+  for (RenderTarget* t : targets_) {
+    if (current) DropTargetObjects(*t);
+    t->device_ = nullptr;
+    t->texture_->device_ = nullptr;
+  }
+  for (StaticMesh* m : meshes_) {
+    if (current) {
+      gl_->f.DeleteVertexArrays(1, &m->vao_);
+      gl_->f.DeleteBuffers(1, &m->vbo_);
+      gl_->f.DeleteBuffers(1, &m->ibo_);
+    }
+    m->vao_ = m->vbo_ = m->ibo_ = 0;
+    m->device_ = nullptr;
+  }
+  if (current) {
+    gl_->DestroyObjects();
+    gl_->backBuffer.Destroy(gl_->f);
+  }
   if (gl_->context) SDL_GL_DeleteContext(gl_->context);
 }
 
@@ -72,18 +100,22 @@ std::unique_ptr<Device> Device::Create(Window& window, const PresentParams& para
   gl.f.GetIntegerv(GL_MAJOR_VERSION, &major);
   gl.f.GetIntegerv(GL_MINOR_VERSION, &minor);
   if (major * 10 + minor < 33) return fail("OpenGL 3.3 is needed");
+  if (!gl.CreateObjects(error)) return nullptr;
 
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(gl.window, &mode) == 0 && mode.refresh_rate >= 30)
     gl.refreshHz = mode.refresh_rate;
-  if (!d->Reset(params)) {
-    if (error) *error = gl.lastError;
-    return nullptr;
-  }
+  if (!d->Reset(params)) return fail(gl.lastError);
   return d;
 }
 
+const std::string& Device::LastError() const { return gl_->lastError; }
+
 bool Device::Reset(const PresentParams& params) {
+  if (coop_ == CoopLevel::Lost) {
+    gl_->lastError = "the device is lost and cannot be reset yet";
+    return false;
+  }
   if (!ValidParams(params)) {
     gl_->lastError = "back buffer size must be positive";
     return false;
@@ -92,48 +124,120 @@ bool Device::Reset(const PresentParams& params) {
     gl_->lastError = "the window is gone";
     return false;
   }
+  inScene_ = false;
+  target_ = nullptr;
   BackBuffer fresh;
-  if (!fresh.Create(gl_->f, params.backBufferW, params.backBufferH, params.depthBuffer, &gl_->lastError)) {
+  const bool made =
+      fresh.Create(gl_->f, params.backBufferW, params.backBufferH, params.depthBuffer, &gl_->lastError);
+  gl_->now.tex[gl_->now.activeUnit] = ~0u;  // the back buffer's creation bound its texture there
+  if (!made) {
     // The old back buffer stays in use.
-    if (gl_->backBuffer.Valid()) gl_->f.BindFramebuffer(GL_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
+    gl_->now.fbo = ~0u;
+    BindTarget(false);
     return false;
   }
   gl_->backBuffer.Destroy(gl_->f);
   gl_->backBuffer = fresh;
-  gl_->f.BindFramebuffer(GL_FRAMEBUFFER, fresh.Framebuffer());
+  gl_->now.fbo = ~0u;  // the new framebuffer was left bound by its creation
   // Drivers without vertical sync refuse the interval; Present paces by sleeping then.
   SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
   params_ = params;
   window_.SetBackBufferSize(params.backBufferW, params.backBufferH);
+
+  // Render targets lose their content, as default-pool surfaces do.
+  bool targetsOk = true;
+  for (RenderTarget* t : targets_) {
+    DropTargetObjects(*t);
+    if (!MakeTargetObjects(*t)) targetsOk = false;
+  }
+  gl_->streamUsed = kStreamBytes;  // start the next batch in fresh storage
+  BindTarget(true);
+  if (!targetsOk) {
+    gl_->lastError = "cannot re-create a render target";
+    return false;
+  }
+  coop_ = CoopLevel::Ok;
   return true;
 }
 
-void Device::Clear(uint32_t argb) {
+int Device::TargetW() const { return target_ ? target_->Width() : gl_->backBuffer.Width(); }
+int Device::TargetH() const { return target_ ? target_->Height() : gl_->backBuffer.Height(); }
+bool Device::TargetHasDepth() const { return target_ ? target_->depth_ != 0 : gl_->backBuffer.HasDepth(); }
+
+void Device::BindTarget(bool wholeViewport) {
+  Gl& gl = *gl_;
+  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.backBuffer.Framebuffer());
+  if (wholeViewport) viewport_ = Rect{0, 0, TargetW(), TargetH()};
+  ApplyViewport();
+}
+
+void Device::ApplyViewport() {
+  // Targets are drawn upside down (first row at the top), the back buffer the GL way up.
+  const int y = target_ ? viewport_.y : TargetH() - (viewport_.y + viewport_.h);
+  gl_->f.Viewport(viewport_.x, y, viewport_.w, viewport_.h);
+}
+
+void Device::SetViewport(int x, int y, int w, int h) {
+  if (!gl_->MakeCurrent()) return;
+  const int tw = TargetW(), th = TargetH();
+  const int x0 = std::clamp(x, 0, tw), y0 = std::clamp(y, 0, th);
+  const int x1 = std::clamp(w > 0 ? x + w : x, x0, tw), y1 = std::clamp(h > 0 ? y + h : y, y0, th);
+  viewport_ = Rect{x0, y0, x1 - x0, y1 - y0};
+  ApplyViewport();
+}
+
+bool Device::BeginScene(RenderTarget* target) {
+  if (coop_ != CoopLevel::Ok || inScene_ || !gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
+  if (target && (target->device_ != this || !target->Valid())) return false;
+  target_ = target;
+  BindTarget(true);
+  inScene_ = true;
+  return true;
+}
+
+void Device::EndScene() {
+  if (!inScene_) return;
+  inScene_ = false;
+  if (target_ && gl_->MakeCurrent()) {
+    target_ = nullptr;
+    BindTarget(true);
+  }
+  target_ = nullptr;
+}
+
+void Device::Clear(uint32_t argb, bool depth) {
   if (!gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return;
-  const GlFunctions& f = gl_->f;
-  f.BindFramebuffer(GL_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
-  f.Viewport(0, 0, gl_->backBuffer.Width(), gl_->backBuffer.Height());
-  f.Disable(GL_SCISSOR_TEST);
-  f.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  Gl& gl = *gl_;
+  const GlFunctions& f = gl.f;
+  const bool partial =
+      viewport_.x != 0 || viewport_.y != 0 || viewport_.w != TargetW() || viewport_.h != TargetH();
+  if (partial) {
+    const int y = target_ ? viewport_.y : TargetH() - (viewport_.y + viewport_.h);
+    f.Enable(GL_SCISSOR_TEST);
+    f.Scissor(viewport_.x, y, viewport_.w, viewport_.h);
+  }
   f.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
                ((argb >> 24) & 0xFF) / 255.0f);
   GLbitfield bits = GL_COLOR_BUFFER_BIT;
-  if (gl_->backBuffer.HasDepth()) {
-    f.DepthMask(GL_TRUE);
+  if (depth && TargetHasDepth()) {
+    if (!gl.now.depthMask) f.DepthMask(GL_TRUE);
     f.ClearDepth(1.0);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   f.Clear(bits);
+  if ((bits & GL_DEPTH_BUFFER_BIT) && !gl.now.depthMask) f.DepthMask(GL_FALSE);
+  if (partial) f.Disable(GL_SCISSOR_TEST);
 }
 
 bool Device::Present() {
-  if (!gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
+  if (coop_ != CoopLevel::Ok || !gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
   ShowBackBuffer(*gl_);
   Clock& clock = CurrentClock();
   const bool pace = params_.vsync && MayPace();
   const uint32_t beforeSwap = pace ? clock.NowMs() : 0;
   SDL_GL_SwapWindow(gl_->window);
-  gl_->f.BindFramebuffer(GL_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
+  gl_->now.fbo = ~0u;
+  BindTarget(false);
   ++presents_;
 
   if (pace) {
@@ -160,12 +264,15 @@ bool Device::ReadBackBuffer(Image* out) {
   const GlFunctions& f = gl_->f;
   const int w = gl_->backBuffer.Width(), h = gl_->backBuffer.Height();
   std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
-  while (f.GetError() != GL_NO_ERROR) {
-  }
+  gl_->ClearErrors();
   f.BindFramebuffer(GL_READ_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
   f.ReadBuffer(GL_COLOR_ATTACHMENT0);
   f.PixelStorei(GL_PACK_ALIGNMENT, 4);
   f.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  // Reading bound GL_READ_FRAMEBUFFER only; the draw binding is what the record says.
+  const GLuint drawn = gl_->now.fbo;
+  gl_->now.fbo = ~0u;
+  gl_->BindFramebuffer(drawn);
   if (f.GetError() != GL_NO_ERROR) return false;
   out->w = w;
   out->h = h;
@@ -176,5 +283,8 @@ bool Device::ReadBackBuffer(Image* out) {
                 static_cast<size_t>(w) * sizeof(uint32_t));
   return true;
 }
+
+int Device::MaxAnisotropy() const { return static_cast<int>(gl_->maxAnisotropy); }
+bool Device::HasS3tc() const { return gl_->s3tc; }
 
 }  // namespace plat::gfx

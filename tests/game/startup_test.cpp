@@ -95,3 +95,37 @@ TEST(Startup, NoDisplayTellsTheUserAndEndsCleanly) {
 }
 
 }  // namespace
+
+#include "platform/image/decode.h"
+
+namespace {
+
+// The check screen draws pack and loose pictures, texture-pack regions and text through the real program.
+TEST(CheckScreen, ShowsPicturesRegionsAndText) {
+  HeadlessOptions o;
+  o.frames = 4;
+  o.checkScreen = true;
+  std::string path = testing::TempDir() + "check_screen.png";
+  o.screenshots.push_back({3, path});
+  HeadlessResult r = RunHeadless(o);
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<uint8_t> bytes(1 << 22);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  plat::image::DecodedImage img;
+  ASSERT_TRUE(plat::image::DecodeToArgb(bytes.data(), bytes.size(), &img));
+  ASSERT_EQ(img.w, 1920);
+  // The logical screen is scaled by 1920 / 1366 and centred vertically.
+  const double s = 1920.0 / 1366.0, oy = (1080 - 768 * s) / 2;
+  auto px = [&](int x, int y, int c) {  // c: 0 blue, 1 green, 2 red (bytes B, G, R, A)
+    int X = static_cast<int>(x * s), Y = static_cast<int>(y * s + oy);
+    return static_cast<int>(img.bytes[(static_cast<size_t>(Y) * img.w + X) * 4 + c]);
+  };
+  EXPECT_GT(px(560, 30, 1), px(560, 30, 2) + 40);  // the green title picture, from the pack
+  EXPECT_GT(px(800, 160, 2), px(800, 160, 1) + 60);  // the magenta loose picture
+  EXPECT_GT(px(175, 415, 0), px(175, 415, 2) + 60);  // the blue piece, a texture-pack region
+}
+
+}  // namespace

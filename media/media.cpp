@@ -1,0 +1,1 @@
+// The media services' library; each service has its own file beside this one.

@@ -1,0 +1,22 @@
+# cmake -DTREE=tree -DLIST=loose.lst -DDEST=game -DSTATE=laid_out.lst -P layout_loose.cmake
+# Copies the files that stay loose from the generated tree into the game folder ("\" names become
+# "/" paths) and removes the ones an earlier layout copied that are no longer in the list.
+file(STRINGS ${LIST} names)
+set(previous "")
+if(EXISTS ${STATE})
+  file(STRINGS ${STATE} previous)
+endif()
+foreach(name IN LISTS previous)
+  list(FIND names "${name}" at)
+  if(at EQUAL -1)
+    string(REPLACE "\\" "/" rel "${name}")
+    file(REMOVE ${DEST}/${rel})
+  endif()
+endforeach()
+foreach(name IN LISTS names)
+  string(REPLACE "\\" "/" rel "${name}")
+  get_filename_component(dir ${DEST}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${TREE}/${rel} ${DEST}/${rel} ONLY_IF_DIFFERENT)
+endforeach()
+file(COPY_FILE ${LIST} ${STATE})
