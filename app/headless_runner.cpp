@@ -264,6 +264,11 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   }
 
   r.exitCode = RunProgram(cfg, hooks);
+  // A user folder made for this run goes with it.
+  if (o.userFolder.empty() && !r.userFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(r.userFolder, ec);
+  }
   r.messageBoxes = boxes.boxes;
   bool startFailed = false;
   for (const std::string& b : r.messageBoxes)

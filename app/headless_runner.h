@@ -39,7 +39,7 @@ struct HeadlessResult {
   std::vector<std::string> messageBoxes;  // "caption: text"
   int exitCode = 0;         // the program's return value
   bool failed = false;      // the program could not start, or fewer frames ran than asked
-  std::string userFolder;
+  std::string userFolder;   // the folder used; a temporary one is already removed
 };
 
 // Parses the command line of mirrowvale-headless; false with a message on a bad argument.

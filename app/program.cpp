@@ -5,9 +5,14 @@
 #include "engine/engine_hooks.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
+#include "gui/deferred_delete.h"
+#include "gui/gui_flags.h"
+#include "gui/widget_manager.h"
+#include "media/cursor.h"
 #include "media/render_list.h"
 #include "media/resource_manager.h"
 #include "media/resource_pack.h"
+#include "media/settings.h"
 #include "media/string_table.h"
 #include "media/updating_list.h"
 #include "platform/display.h"
@@ -19,13 +24,21 @@ bool FrameFunc() {
   float dt = g_qor->Timer_GetDelta();
   InputEvent ev;
   while (g_qor->Input_GetEvent(&ev)) {
-    // The settings store sees every event first (Alt+Enter, title-bar double click); the rest go to the
-    // widget manager.
+    // The settings store sees every event first (Alt+Enter, title-bar double click).
+    if (!g_settings->OnInput(&ev)) g_widgetManager->OnInput(ev);
   }
-  // The updating list, the widget manager, the start-up states, the cursor, the sound manager, the
-  // widget manager's deferred window changes, a pending display-mode change and the play time, in order.
   g_updatingList->UpdateAll(dt);
+  g_widgetManager->Update(dt);
   g_app->Update(dt);
+  g_cursor->UpdateMouse(dt);
+  // The sound manager updates here.
+  // Deferred changes: objects their owners deleted during the frame, then the widget manager's windows.
+  FlushDeferredDeletes();
+  g_widgetManager->PopClosedModal();
+  g_widgetManager->DeleteRetiredWindows();
+  g_widgetManager->UpdateModalFades();
+  g_settings->ApplyVideoMode();
+  // The active profile's play time is added here.
   return false;
 }
 
@@ -33,7 +46,7 @@ bool RenderFunc() {
   if (!g_qor->Gfx_BeginScene()) return false;  // device lost or a reset pending: nothing this frame
   g_qor->Gfx_Clear(0);
   g_renderList->RenderAll();
-  // The cursor draws last.
+  g_cursor->Render();
   g_qor->Gfx_EndScene();
   return false;
 }
@@ -47,30 +60,27 @@ bool FocusGainFunc() {
 
 bool GfxRestoreFunc() { return true; }
 
-// Until the settings store exists, the engine gets the store's defaults: full screen, widescreen,
-// the logical screen size and 32 bits.
-void PushDefaultDisplaySettings() {
-  g_qor->System_SetStateBool(QOR_WINDOWED, false);
-  g_qor->System_SetStateBool(QOR_WIDESCREEN, true);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 1366);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 768);
-  g_qor->System_SetStateInt(QOR_SCREENBPP, 32);
-}
-
 // The long-lived services, created after the engine is initiated, in this order.
 void CreateServices() {
   g_renderList = new CRenderList();
-  // The widget manager comes here.
+  g_widgetManager = new CWidgetManager();
   g_updatingList = new CUpdatingList();
-  // The GUI options come here.
+  if (!g_guiFlags) g_guiFlags = new GuiFlags();  // lives until the process ends
   g_resourceManager = new CResourceManager();
-  // Then the profile store (and its Load), the cursor (and its Init), the sound manager (and its Init;
-  // a failure leaves the game silent).
+  // The profile store (and its Load) comes here.
+  g_cursor = new CCursor();
+  g_cursor->Init();
+  // The sound manager (and its Init; a failure leaves the game silent) comes here.
+  g_settings->onVideoModeChanged = [] { g_widgetManager->Relayout(); };
   ProgramStep("services created");
 }
 
 // Deleted in this order once the frame loop has ended.
 void DeleteServices() {
+  delete g_widgetManager;
+  g_widgetManager = nullptr;
+  delete g_cursor;
+  g_cursor = nullptr;
   // widget manager; cursor; profile store (saved first when a profile exists, then cleared);
   // sound manager (after stopping its music thread); the application object (after its volume setter
   // leaves the updating list); render list; updating list; resource manager.
@@ -121,8 +131,10 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   g_qor->System_SetStateBool(QOR_DEPTHTEST, false);
   g_qor->System_SetStateInt(QOR_FRAMERATE, QOR_FRAMERATE_VSYNC);
 
-  // Settings store: Load pushes the display settings to the engine, Write puts every key in the file.
-  PushDefaultDisplaySettings();
+  // Load pushes the display settings to the engine; Write puts every key in the file at once.
+  g_settings = new CSettings();
+  g_settings->Load();
+  g_settings->Write();
   // The packed resource file and the string table live until the process ends.
   static CResourcePack* pack = new CResourcePack();
   if (!pack->Open()) g_qor->System_Log("%s\n", "Error: resource pack init failure");
@@ -130,6 +142,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   if (!g_stringTable) g_stringTable = new CStringTable();
   g_stringTable->Load();
   EngineHooks hooks;
+  SetSettingsHooks(&hooks);
   hooks.translate = [](const std::string& text) { return std::string(g_stringTable->Translate(text.c_str())); };
   SetEngineHooks(hooks);
 
@@ -165,12 +178,14 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
     g_qor->System_SetStateFunc(QOR_FRAMEFUNC, nullptr);
     g_qor->System_SetStateFunc(QOR_RENDERFUNC, nullptr);
     g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, nullptr);
-    // Every widget window closes here.
+    g_widgetManager->CloseAll();
     ProgramStep("windows closed");
     DeleteServices();
   }
 
   // The settings store is deleted last of the services; then the engine goes.
+  delete g_settings;
+  g_settings = nullptr;
   g_qor->System_Shutdown();
   SetEngineHooks({});
   g_qor->Release();

@@ -29,22 +29,18 @@ bool ValidKind(int kind) { return kind == QOR_PRIM_LINES || kind == QOR_PRIM_TRI
 
 bool Qor_Impl::Gfx_BeginScene(QorTarget* target) {
   if (!device_) return false;
-  switch (device_->TestCooperativeLevel()) {
-    case plat::gfx::CoopLevel::Lost:
-      return false;
-    case plat::gfx::CoopLevel::NotReset:
-      // The settings store's next apply resets the device.
-      GetEngineHooks().SettingsSetVideoMode(1366, 768, !windowed_, true);
-      return false;
-    case plat::gfx::CoopLevel::Ok:
-      break;
+  const plat::gfx::CoopLevel level = device_->TestCooperativeLevel();
+  if (level == plat::gfx::CoopLevel::Lost) return false;
+  // A restore that did not finish left nothing to draw with: it needs a reset as much as a device
+  // waiting for one. The settings store's next apply resets the device.
+  if (level == plat::gfx::CoopLevel::NotReset || !deviceObjects_) {
+    GetEngineHooks().SettingsSetVideoMode(1366, 768, !windowed_, true);
+    return false;
   }
   if (sceneOpen_) {
     PostError("Gfx_BeginScene: Scene is already being rendered");
     return false;
   }
-  // A restore that failed left nothing to draw with; a later reset brings it back.
-  if (!deviceObjects_) return false;
   TargetRecord* rec = target ? FindTarget(target) : nullptr;
   if ((target && (!rec || !rec->rt->Valid())) || !device_->BeginScene(rec ? rec->rt.get() : nullptr)) {
     PostError("Gfx_BeginScene: Can't set render target");

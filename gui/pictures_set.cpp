@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/qor.h"
-#include "gui/picture_hooks.h"
 #include "gui/special_pictures_set.h"
 #include "gui/widget_manager.h"
 #include "media/resource_manager.h"
+#include "media/sound_manager.h"
 #include "media/texture_info.h"
 
 namespace {
@@ -22,6 +22,9 @@ void PictureSize(const CTextureInfo* t, double* w, double* h) {
   *w = *h = 0;
   if (t) t->GetSize(w, h);
 }
+
+// The click of buttons, touch areas and check boxes; null while the game is silent.
+CSoundSample* ClickSound() { return g_soundManager ? g_soundManager->GetSample("mouse_click.ogg") : nullptr; }
 
 void Unload(CTextureInfo* t) {
   if (t && g_resourceManager) g_resourceManager->UnloadTexture(t);
@@ -170,7 +173,7 @@ int CPicturesSet::AddButton(double x, double y, CTextureInfo* normal, int id, CT
   HitRect(e, x, y, normal, tx1, ty1, tx2, ty2);
   e.glow = 0;
   e.glowRate = 2;
-  e.clickSound = PictureSoundSample("mouse_click.ogg");
+  e.clickSound = ClickSound();
   return e.id;
 }
 
@@ -182,7 +185,7 @@ int CPicturesSet::AddTouch(int id, int tx1, int ty1, int tx2, int ty2) {
   e.ty2 = ty2;
   e.glow = 0;
   e.glowRate = 2;
-  e.clickSound = PictureSoundSample("mouse_click.ogg");
+  e.clickSound = ClickSound();
   return e.id;
 }
 
@@ -195,7 +198,7 @@ int CPicturesSet::AddCheckbox(double x, double y, CTextureInfo* checked, int id,
   e.y = y;
   e.checked = true;
   HitRect(e, x, y, checked, tx1, ty1, tx2, ty2);
-  e.clickSound = PictureSoundSample("mouse_click.ogg");
+  e.clickSound = ClickSound();
   return e.id;
 }
 

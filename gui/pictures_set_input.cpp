@@ -4,8 +4,8 @@
 
 #include "gui/deferred_delete.h"
 #include "gui/message.h"
-#include "gui/picture_hooks.h"
 #include "gui/pictures_set.h"
+#include "media/sound_sample.h"
 #include "media/texture_info.h"
 
 namespace {
@@ -56,7 +56,7 @@ void CPicturesSet::OnLButtonDown(double x, double y) {
       case PictureElementKind::Button:
         e.hover = false;
         if (e.visible && Inside(e, x, y)) {
-          PlayPictureSound(e.clickSound);
+          PlaySample(e.clickSound, 0, -1.0);
           e.hover = true;
           tell = e.id;
           told = true;
@@ -64,14 +64,14 @@ void CPicturesSet::OnLButtonDown(double x, double y) {
         break;
       case PictureElementKind::Touch:
         if (e.visible && Inside(e, x, y)) {
-          PlayPictureSound(e.clickSound);
+          PlaySample(e.clickSound, 0, -1.0);
           tell = e.id;
           told = true;
         }
         break;
       case PictureElementKind::Checkbox:
         if (e.visible && Inside(e, x, y)) {
-          PlayPictureSound(e.clickSound);
+          PlaySample(e.clickSound, 0, -1.0);
           e.checked = !e.checked;
           tell = e.id;
           told = true;

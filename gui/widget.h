@@ -21,7 +21,7 @@ class CWidget {
 
   // Mouse positions are doubles in the space of the widget's rectangle x1 .. y2 (see CWidgetWnd::OnInput).
   virtual void OnMouseWheel(int steps);
-  virtual void OnKey(int key, int chr);  // key down: engine key code and character
+  virtual void OnKey(int key, int chr);              // key down: engine key code and character
   virtual void OnLButtonDblClk(double x, double y);  // left press with the repeat / double-click flag
   virtual void OnLButtonDown(double x, double y);
   virtual void OnRButtonDown(double x, double y);
@@ -42,8 +42,8 @@ class CWidget {
 
   CWidgetWnd* window = nullptr;  // the window it was added to; null when none
   int32_t id = 0;
-  int32_t layer = 100;            // render-list layer ("z")
-  int32_t x = 0, y = 0;           // unscaled window pixels, as read
+  int32_t layer = 100;   // render-list layer ("z")
+  int32_t x = 0, y = 0;  // unscaled window pixels, as read
   int32_t w = 0, h = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the rectangle in logical-screen pixels after scaling
   // False: owned and deleted by its window; true: belongs to someone else (picture sets).

@@ -37,11 +37,12 @@ class CWidgetManager : public CRenderable {
   CWidgetModalWnd* TopModal() const { return modals_.empty() ? nullptr : modals_.back().get(); }
   size_t RetiredCount() const { return retired_.size(); }
 
-  // True when a window took the event (a top modal window that is still fading swallows it).
+  // True when a window took the event (a top modal window that is still fading swallows it). Runs the
+  // deferred deletions (gui/deferred_delete.h) once its walk is over.
   bool OnInput(const InputEvent& e);
-  // The modal windows (the last as top), then the main window's widgets, active only without modals.
+  // The modal windows (the last as top), then the main window's widgets, active only without modals;
+  // then the deferred deletions, as OnInput.
   void Update(float dt);
-  // Both run the deferred deletions (gui/deferred_delete.h) once their walk is over.
 
   // End of frame, in this order: the top modal window once closed; every retired window; the fades.
   void PopClosedModal();
@@ -60,14 +61,14 @@ class CWidgetManager : public CRenderable {
   bool TransitionRunning() const { return transition_; }
 
  private:
+  void EndWalk();
+
   bool hold_ = false;
   bool transition_ = false;
   double transitionTimer_ = 0;
   std::unique_ptr<CWidgetMainWnd> main_;
   std::vector<std::unique_ptr<CWidgetModalWnd>> modals_;  // last = top
   std::vector<std::unique_ptr<CWidgetMainWnd>> retired_;
-  void EndWalk();
-
   int walking_ = 0;  // inside OnInput or Update: windows are not deleted
 };
 

@@ -109,7 +109,8 @@ std::vector<CWidget*> CWidgetWnd::Widgets() const {
 }
 
 size_t CWidgetWnd::WidgetCount() const {
-  return static_cast<size_t>(std::count_if(widgets_.begin(), widgets_.end(), [](CWidget* w) { return w != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(widgets_.begin(), widgets_.end(), [](CWidget* w) { return w != nullptr; }));
 }
 
 void CWidgetWnd::SendCommand(int widgetId, int param) {

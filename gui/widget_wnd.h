@@ -49,7 +49,8 @@ class CWidgetWnd {
 
   // OnCommand(id, widgetId, param, this) of the sink, when one is set.
   void SendCommand(int widgetId, int param);
-  // Routes one engine event to every widget in order (see the source for the mapping of positions).
+  // Routes one engine event to every widget in order. Positions are mapped by Input_ScreenToGame into
+  // the logical screen, the space of the widgets' rectangles (which carry the window's corner).
   void OnInput(const InputEvent& e);
   void UpdateWidgets(float dt, bool active);
   // Recomputes the window and widget rectangles from the unscaled values and the screen scale.
@@ -63,7 +64,7 @@ class CWidgetWnd {
 
   CGUICommandSink* sink = nullptr;  // not owned; set by the owner after a successful load
   int32_t id = 0;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // scaled
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;      // scaled
   double ux1 = 0, ux2 = 0, uy1 = 0, uy2 = 0;  // as read
   double morphTime = 0.5;
 
@@ -86,9 +87,9 @@ class CWidgetWnd {
   void ForEachWidget(F&& f);
 
   CRenderable* renderable_;
-  std::vector<CWidget*> widgets_;  // null: removed during a walk
+  std::vector<CWidget*> widgets_;                          // null: removed during a walk
   std::unordered_map<unsigned, Registration> registered_;  // render param -> widget
-  unsigned nextParam_ = 1;  // 0 is kept for a window's own entries
+  unsigned nextParam_ = 1;                                 // 0 is kept for a window's own entries
   int walking_ = 0;
   bool hasHoles_ = false;
 };

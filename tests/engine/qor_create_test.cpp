@@ -58,12 +58,27 @@ TEST_F(InitiateTest, WindowedStartMakesWindowAndDevice) {
 TEST_F(InitiateTest, FullScreenStartNeedsNoFallback) {
   g_qor->System_SetStateBool(QOR_USESOUND, false);
   g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
+  g_qor->System_SetStateBool(QOR_WIDESCREEN, true);
   g_qor->System_SetStateInt(QOR_SCREENWIDTH, 1366);
   g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 768);
   ASSERT_TRUE(g_qor->System_Initiate()) << g_qor->System_GetErrorMessage();
   EXPECT_FALSE(g_qor->System_IsWindowed());
   EXPECT_TRUE(window().IsFullscreen());
   EXPECT_TRUE(sink.boxes.empty());
+}
+
+// Without the widescreen mapping a full screen needs an adapter mode of exactly the logical size; the
+// desktop offers none, so the engine starts windowed and says so.
+TEST_F(InitiateTest, FullScreenWithoutAMatchingModeFallsBackToAWindow) {
+  g_qor->System_SetStateBool(QOR_USESOUND, false);
+  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
+  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 1366);
+  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 768);
+  ASSERT_TRUE(g_qor->System_Initiate()) << g_qor->System_GetErrorMessage();
+  EXPECT_TRUE(g_qor->System_IsWindowed());
+  EXPECT_FALSE(window().IsFullscreen());
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(sink.boxes[0].caption, "Problem launching");
 }
 
 TEST_F(InitiateTest, SoundLayerWithoutItsLibraryFailsAndShutsDown) {

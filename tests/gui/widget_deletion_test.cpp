@@ -82,7 +82,10 @@ TEST_F(DeletionTest, AnOwnerThatSchedulesItsOwnDeletion) {
 
 TEST_F(DeletionTest, ClosingTheWindowFromInsideItsWalk) {
   CWidgetMainWnd* wnd = manager.MainWindow();
-  b->onUpdate = [wnd] { EXPECT_EQ(PendingDeleteCount(), 0u); wnd->LoadFromFile("empty.txt"); };
+  b->onUpdate = [wnd] {
+    EXPECT_EQ(PendingDeleteCount(), 0u);
+    wnd->LoadFromFile("empty.txt");
+  };
   manager.Update(0.1f);
   // The owned widgets are deleted once the walk is over, since b's call was still running; c is not
   // walked any more.

@@ -32,8 +32,8 @@ const FileCase kFileCases[] = {
      R"(<window w="10" h="10" id="6"><button x="1"/><probe x="0" y="0" id="1"/><mystery/><probe x="0" y="0" id="2"/></window>)",
      true, 6, 0, 0, 5, 5, 0.5, 2, 2},
     {"ImagesMayRepeatIds",
-     R"(<window w="10" h="10" id="1"><image x="0" y="0" id="9"/><image x="1" y="1" id="9"/></window>)", true, 1,
-     0, 0, 5, 5, 0.5, 2, 2},
+     R"(<window w="10" h="10" id="1"><image x="0" y="0" id="9"/><image x="1" y="1" id="9"/></window>)", true,
+     1, 0, 0, 5, 5, 0.5, 2, 2},
     {"MissingFile", nullptr, false, 0, 0, 0, 0, 0, 0.5, 0, 0},
     {"Malformed", R"(<window w="10" h="10" id="1"><probe x="0")", false, 0, 0, 0, 0, 0, 0.5, 0, 0},
     {"NoWindowRoot", R"(<dialog w="10" h="10" id="1"/>)", false, 0, 0, 0, 0, 0, 0.5, 0, 0},
@@ -81,7 +81,8 @@ TEST_F(WidgetTest, WidgetRectanglesAreScaledAndCarryTheWindowCorner) {
   qor.screenH = 384;
   qor.files["a.txt"] =
       R"(<window w="1366" h="768" id="1"><probe x="11" y="21" w="31" h="41" z="7" id="1"/><probe x="3" y="5" id="2"/></window>)";
-  qor.files["b.txt"] = R"(<window x="200" y="100" w="400" h="300" id="2"><probe x="11" y="21" w="31" h="41" id="1"/></window>)";
+  qor.files["b.txt"] =
+      R"(<window x="200" y="100" w="400" h="300" id="2"><probe x="11" y="21" w="31" h="41" id="1"/></window>)";
   ASSERT_TRUE(manager.OpenMainWindow("a.txt", &sink));
   CWidget* a = manager.MainWindow()->FindWidget(1);
   CWidget* b = manager.MainWindow()->FindWidget(2);
@@ -135,7 +136,8 @@ using WindowFileEngineTest = GfxTest;
 TEST_F(WindowFileEngineTest, ReadsFromTheProgramFolderThroughTheResourceRoad) {
   std::filesystem::create_directories(folder / "dialogs");
   std::ofstream(folder / "dialogs" / "test_window.txt")
-      << "<?xml version=\"1.0\"?>\n<window x=\"0\" y=\"0\" w=\"1366\" h=\"768\" id=\"12\" morphtime=\"0.75\">\n"
+      << "<?xml version=\"1.0\"?>\n<window x=\"0\" y=\"0\" w=\"1366\" h=\"768\" id=\"12\" "
+         "morphtime=\"0.75\">\n"
          "  <!-- widget classes are registered by their own files -->\n"
          "  <label x=\"10\" y=\"10\" id=\"1\" font=\"none\" text=\"x\"/>\n</window>\n";
   ASSERT_TRUE(plat::Initialise(config));

@@ -18,7 +18,7 @@ TEST(MusicPlaylistTest, ModesNameTheirFiles) {
 }
 
 // Plays `steps` entries of a playlist and checks the order rules on the way.
-std::vector<int> Run(CMusicTrackChooser& c, int count, bool silentLast, int steps) {
+std::vector<int> PlayOrder(CMusicTrackChooser& c, int count, bool silentLast, int steps) {
   std::vector<int> order;
   int next = c.First(count, silentLast);
   for (int i = 0; i < steps; ++i) {
@@ -42,7 +42,7 @@ TEST(MusicPlaylistTest, TracksNeverRepeatTheTwoBeforeAndSilenceComesThreeOrFourT
       CMusicTrackChooser c;
       c.Seed(seed);
       c.ResetHistory();
-      const std::vector<int> order = Run(c, r.count, r.silentLast, 3000);
+      const std::vector<int> order = PlayOrder(c, r.count, r.silentLast, 3000);
       const int silent = r.silentLast && r.count >= 2 ? r.count - 1 : -1;
       std::vector<int> music;
       int silenceRun = 0;
@@ -89,7 +89,7 @@ TEST(MusicPlaylistTest, TheSameSeedGivesTheSameOrder) {
   CMusicTrackChooser a, b;
   a.Seed(99);
   b.Seed(99);
-  EXPECT_EQ(Run(a, 5, true, 200), Run(b, 5, true, 200));
+  EXPECT_EQ(PlayOrder(a, 5, true, 200), PlayOrder(b, 5, true, 200));
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ TEST_F(SoundSampleTest, SamplesAreFoundWithoutCaseAndKeepTheFactorOfTheirFirstNa
 }
 
 TEST_F(SoundSampleTest, FilesThatAreMissingBrokenOrNotMonoOrStereoGiveNull) {
-  const std::string stereo = TreeFile("sound\\LevelCompleteFanfares.ogg");
-  const std::string three = WithChannelCount(stereo, 3);
+  const std::string mono = TreeFile("sound\\thunder.ogg");  // no channel coupling in its set-up
+  const std::string three = WithChannelCount(mono, 3);
   COggDecoder check;  // the patched file is a readable stream of three channels
   ASSERT_TRUE(check.Open(reinterpret_cast<const uint8_t*>(three.data()), uint32_t(three.size())));
   EXPECT_EQ(check.Channels(), 3);
   engine.files["sound\\three.ogg"] = three;
   engine.files["sound\\garbage.ogg"] = "OggS not really";
-  engine.files["sound\\cut.ogg"] = stereo.substr(0, 200);
+  engine.files["sound\\cut.ogg"] = mono.substr(0, 200);
   InitManager();
   for (const char* name : {"absent.ogg", "three.ogg", "garbage.ogg", "cut.ogg"}) {
     EXPECT_EQ(manager.GetSample(name), nullptr) << name;
