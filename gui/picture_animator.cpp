@@ -146,7 +146,7 @@ bool PictureAnimator::Offset(double* dx, double* dy) const {
   return true;
 }
 
-bool PictureAnimator::Rotation(double* angle) const {
+bool PictureAnimator::RotationAngle(double* angle) const {
   if (!rotationOn) return false;
   *angle = rotationAngle;
   return true;

@@ -47,7 +47,7 @@ struct PictureAnimator {
   // The movement's displacement; false when no movement runs.
   bool Offset(double* dx, double* dy) const;
   // The rotation angle; false when no rotation runs.
-  bool Rotation(double* angle) const;
+  bool RotationAngle(double* angle) const;
   int ExtraCopies() const { return extraOn ? extraCopies : 0; }
   double ExtraFactor() const;
   bool Fading() const { return fadingIn || fadingOut; }

@@ -122,12 +122,10 @@ void PicturesSetLoader::Texture(const TiXmlElement& el) {
   if (const char* video = S(el, "video")) set_.AttachVideo(id, video, I(el, "duration", 0));
   if (!picture) return;  // nothing to cut holes into
   for (const TiXmlElement* ex = el.FirstChildElement("Exclude"); ex; ex = ex->NextSiblingElement("Exclude"))
-    Exclude(*ex, id);
+    Exclude(*ex, picture);
 }
 
-void PicturesSetLoader::Exclude(const TiXmlElement& el, int textureId) {
-  auto* picture = static_cast<CTextureInfo*>(set_.GetObject(textureId));
-  if (!picture) return;
+void PicturesSetLoader::Exclude(const TiXmlElement& el, CTextureInfo* picture) {
   int left, top, right, bottom;
   const char* cx = S(el, "cx");
   const char* cy = S(el, "cy");

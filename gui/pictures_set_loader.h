@@ -2,6 +2,7 @@
 // Reading "ElementsList" files into a picture set: one element per child, made with the set's adders and
 // refined with its per-id setters. Used by CPicturesSet::Load.
 class CPicturesSet;
+class CTextureInfo;
 class TiXmlElement;
 class TiXmlDocument;
 
@@ -17,7 +18,8 @@ class PicturesSetLoader {
   void Special(const TiXmlElement& el);
   void Ghost(const TiXmlElement& el);
   void Texture(const TiXmlElement& el);
-  void Exclude(const TiXmlElement& el, int textureId);
+  // Makes a rectangle of the element's own picture transparent.
+  void Exclude(const TiXmlElement& el, CTextureInfo* picture);
   void Mask(const TiXmlElement& el);
   void Sequence(const TiXmlElement& el);
   void Scene(const TiXmlElement& el);

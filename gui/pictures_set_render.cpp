@@ -47,7 +47,7 @@ void CPicturesSet::DrawPosition(const PictureElement& e, double* x, double* y) c
 
 double CPicturesSet::DrawAngle(const PictureElement& e) const {
   double r;
-  return e.animator.Rotation(&r) ? e.angle + r : e.angle;
+  return e.animator.RotationAngle(&r) ? e.angle + r : e.angle;
 }
 
 void CPicturesSet::Render() {

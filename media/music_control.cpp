@@ -21,7 +21,10 @@ uint32_t CSoundManager::NowMs() {
 void CSoundManager::SetMusic(int mode, uint32_t fadeOutMs) {
   Guard lock(cs_);
   NowMs();
-  if (state_ == kMusicFadingOut ? mode == pendingMode_ : mode == currentMode_) return;
+  // Once the music is fading out (or has finished and waits to be reaped) the mode that counts is the
+  // one to come: asking again for the old mode then brings it back instead of being ignored.
+  const bool leaving = state_ == kMusicFadingOut || state_ == kMusicStopped;
+  if (leaving ? mode == pendingMode_ : mode == currentMode_) return;
   pendingMode_ = mode;
   switch (state_) {
     case kMusicIdle:

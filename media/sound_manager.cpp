@@ -7,6 +7,7 @@
 
 #include "engine/qor.h"
 #include "media/resource_manager.h"
+#include "media/settings.h"
 #include "media/sound_sample.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
@@ -31,7 +32,13 @@ CSoundManager::~CSoundManager() { Shutdown(); }
 void CSoundManager::SetVolumeSource(std::function<SoundVolumes()> source) { volumeSource_ = std::move(source); }
 
 SoundVolumes CSoundManager::SettingsVolumes() const {
-  SoundVolumes v = volumeSource_ ? volumeSource_() : SoundVolumes{};
+  SoundVolumes v;
+  if (volumeSource_) {
+    v = volumeSource_();
+  } else if (g_settings) {
+    v.music = g_settings->MusicVol();
+    v.sound = g_settings->SoundVol();
+  }
   v.music = std::clamp(v.music, 0, 100);
   v.sound = std::clamp(v.sound, 0, 100);
   return v;

@@ -25,7 +25,7 @@ class SoundBuffer;
 }  // namespace plat::audio
 class CSoundSample;
 
-// The player's volumes in percent, as the settings store keeps them.
+// The player's volumes in percent, as the settings store keeps them (its defaults here).
 struct SoundVolumes {
   int music = 62;
   int sound = 99;
@@ -65,8 +65,8 @@ class CSoundManager {
   CSoundManager(const CSoundManager&) = delete;
   CSoundManager& operator=(const CSoundManager&) = delete;
 
-  // Where the player's volumes come from (the settings store); until set, the settings' defaults.
-  // Read on the UI thread only; the values are clamped to 0..100.
+  // Where the player's volumes come from: by default the settings store (g_settings), or its defaults
+  // while there is none; a test may give its own. Read on the UI thread only, clamped to 0..100.
   void SetVolumeSource(std::function<SoundVolumes()> source);
   SoundVolumes SettingsVolumes() const;
 

@@ -23,7 +23,7 @@ void SetVolumeTwice(plat::audio::SoundBuffer* buffer, int32_t volume);
 // A scaled percentage truncated and clamped to 0..100 (a factor above 1 must not raise the gain above
 // full; NaN gives 0).
 int TruncatePercent(double x);
-// Integer part of (x + 0.5) rounded towards minus infinity, clamped to -10000..0: a fade's volume.
+// A fade's volume: x rounded to the nearest integer (halves upwards), clamped to -10000..0.
 int32_t FadeVolume(double x);
 
 // Entries of "sound\volumes.xml": the first exact name match wins.

@@ -75,10 +75,10 @@ TEST(PictureAnimator, OscillationIsIgnoredWhileAMovementRunsAndRotationTurns) {
   EXPECT_EQ(dy, 0);
 
   double angle = 0;
-  EXPECT_FALSE(a.Rotation(&angle));
+  EXPECT_FALSE(a.RotationAngle(&angle));
   a.Rotation(2.0);
   a.Update(0.5);
-  ASSERT_TRUE(a.Rotation(&angle));
+  ASSERT_TRUE(a.RotationAngle(&angle));
   EXPECT_NEAR(angle, picture_math::kTwoPi / 4, 1e-9);
 }
 

@@ -234,12 +234,16 @@ TEST_F(PicturesSetLoad, ExcludeClearsItsRectangleAndSkipsWhatIsOutsideOrNeedsABo
     return true;
   });
   Picture("big.png", 64, 64, kRed);
-  Write("sets/cells.xml", "<ElementsList><Texture id=\"1\" fname=\"big.png\"><Exclude cx=\"1-2\" cy=\"3\"/></Texture></ElementsList>");
+  // The hole goes into the element's own picture, even when an earlier element has its id.
+  Write("sets/cells.xml",
+        "<ElementsList><Texture id=\"1\"/>"
+        "<Texture id=\"1\" fname=\"big.png\"><Exclude cx=\"1-2\" cy=\"3\"/></Texture></ElementsList>");
   CPicturesSet cells;
   const bool loaded = cells.Load("sets\\cells.xml");
   SetPictureCellGeometryHook(nullptr);
   ASSERT_TRUE(loaded);
-  auto* big = static_cast<CTextureInfo*>(cells.GetObject(1));
+  ASSERT_EQ(cells.ElementCount(), 2u);
+  auto* big = static_cast<CTextureInfo*>(cells.Elements()[1].resource);
   ASSERT_NE(big, nullptr);
   texels = g_qor->Texture_Lock(big->texture, true, 0, 0, 0, 0);
   const int bigPitch = g_qor->Texture_GetWidth(big->texture, false);

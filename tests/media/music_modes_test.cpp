@@ -131,6 +131,25 @@ TEST_F(MusicModesTest, TheLastModeAskedForDuringAFadeOutIsTheOneThatStarts) {
   EXPECT_EQ(s.playingTrack, "music\\menu.ogg");
 }
 
+TEST_F(MusicModesTest, TheOldModeAskedForAgainBeforeTheReapingStartsAgain) {
+  InitManager();
+  Start(1);
+  Frame(1500);
+  manager.SetMusic(-1, 700);
+  ASSERT_TRUE(WaitPasses(2));
+  clock.Advance(700);
+  manager.Update(0.7);  // the thread ends the fade at its next pass; no frame reaps it yet
+  ASSERT_TRUE(WaitPasses(2));
+  ASSERT_EQ(Status().state, kMusicStopped);
+  EXPECT_EQ(Status().currentMode, 1);
+  manager.SetMusic(1, 700);
+  EXPECT_EQ(Status().pendingMode, 1);
+  for (int i = 0; i < 100 && Status().state != kMusicIdle; ++i) Frame(16);
+  Frame(16);
+  EXPECT_EQ(Status().state, kMusicFadingIn);
+  EXPECT_EQ(Status().currentMode, 1);
+}
+
 TEST_F(MusicModesTest, ShutdownEndsTheThreadInAnyStateWithFewTracks) {
   struct Row {
     std::vector<std::string> files;
@@ -166,6 +185,9 @@ TEST_F(MusicModesTest, ShutdownEndsTheThreadInAnyStateWithFewTracks) {
 }
 
 TEST_F(MusicModesTest, WithoutFilesOrBeforeInitNoThreadStarts) {
+  manager.SetMusic(1, 1500);  // before Init: only the mode fields
+  EXPECT_EQ(Status().currentMode, 1);
+  EXPECT_FALSE(Status().threadExists);
   FakeQor empty;
   CResourceManager cache;
   g_resourceManager = &cache;

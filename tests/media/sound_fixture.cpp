@@ -113,6 +113,8 @@ void SoundTest::Frame(uint32_t ms) {
   clock.Advance(ms);
   manager.Update(ms / 1000.0);
   WaitPasses(2);
+  // A thread that has finished its fade-out is only reaped once it has returned: give it the time.
+  if (Status().state == kMusicStopped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 int32_t SoundTest::MusicVolume() const { return manager.MusicBuffer()->GetVolume(); }

@@ -38,7 +38,7 @@ class SoundTest : public ::testing::Test {
   std::vector<int16_t> Pump(int frames);
   std::vector<int16_t> PumpMs(int ms) { return Pump(44100 * ms / 1000); }
   // Advances the clock, runs one frame's Update and waits for two music-thread passes, so that the
-  // thread has seen what the frame did.
+  // thread has seen what the frame did (or, once it has stopped, a little for it to return).
   void Frame(uint32_t ms);
   // Waits (real time, bounded) until the thread has made `n` more passes.
   bool WaitPasses(uint32_t n);

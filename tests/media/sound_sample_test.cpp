@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/settings.h"
 #include "media/sound_decode.h"
 #include "platform/audio/sound_buffer.h"
 #include "sound_fixture.h"
@@ -133,6 +134,23 @@ TEST_F(SoundSampleTest, ApplyVolumesScalesEverySampleByTheSettingsSoundVolume) {
   manager.ApplyVolumesFromSettings();
   EXPECT_EQ(MusicVolume(), 0);
   EXPECT_EQ(thunder->Buffer()->GetVolume(), -10000);
+}
+
+TEST_F(SoundSampleTest, WithoutASourceTheVolumesComeFromTheSettingsStore) {
+  manager.SetVolumeSource(nullptr);
+  EXPECT_EQ(manager.SettingsVolumes().music, 62);  // no store yet: its defaults
+  EXPECT_EQ(manager.SettingsVolumes().sound, 99);
+  CSettings settings;
+  settings.SetVolumes(40, 50);
+  CSettings* saved = g_settings;
+  g_settings = &settings;
+  InitManager();
+  EXPECT_EQ(MusicVolume(), -1666);
+  CSoundSample* s = manager.GetSample("thunder.ogg");
+  ASSERT_NE(s, nullptr);
+  s->Play(0, -1);
+  EXPECT_EQ(s->Buffer()->GetVolume(), -2000);
+  g_settings = saved;
 }
 
 TEST_F(SoundSampleTest, AFadeOutReachesSilenceAndEnds) {
