@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -8,6 +9,9 @@
 
 #include "app/check_screen.h"
 #include "app/program.h"
+#include "gui/pictures_set_test_screen.h"
+#include "gui/widget_manager.h"
+#include "media/resource_manager.h"
 #include "app/veiled_app.h"
 #include "engine/qor.h"
 #include "platform/clock.h"
@@ -51,12 +55,17 @@ plat::WindowMessage Message(plat::Msg m, uint64_t wParam = 0, int64_t lParam = 0
   return w;
 }
 
-// Logical 1366 x 768 position to client pixels of the back buffer.
+// Logical 1366 x 768 position to client pixels: the inverse of the engine's mapping, which is linear
+// in each axis (a scale and an offset), read off two points.
 void LogicalToClient(int x, int y, int* cx, int* cy) {
-  int w = g_qor ? g_qor->System_GetStateInt(QOR_SCREENWIDTH) : 1366;
-  int h = g_qor ? g_qor->System_GetStateInt(QOR_SCREENHEIGHT) : 768;
-  *cx = static_cast<int>(static_cast<long long>(x) * w / 1366);
-  *cy = static_cast<int>(static_cast<long long>(y) * h / 768);
+  float x0 = 0, y0 = 0, x1 = 1000, y1 = 1000;
+  if (g_qor) {
+    g_qor->Input_ScreenToGame(&x0, &y0);
+    g_qor->Input_ScreenToGame(&x1, &y1);
+  }
+  double ax = (x1 - x0) / 1000.0, ay = (y1 - y0) / 1000.0;
+  *cx = ax != 0 ? static_cast<int>(std::lround((x - x0) / ax)) : x;
+  *cy = ay != 0 ? static_cast<int>(std::lround((y - y0) / ay)) : y;
 }
 
 // Delivers the scripted messages of each frame and, after the last frame, a close request.
@@ -168,8 +177,8 @@ void AddText(HeadlessOptions* o, const std::string& text, uint64_t frame) {
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* o, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (flag == "--check-screen") {
-      o->checkScreen = true;
+    if (flag == "--check-screen" || flag == "--pictures-set") {
+      (flag == "--check-screen" ? o->checkScreen : o->picturesSet) = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -258,10 +267,21 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   ProgramHooks hooks;
   if (o.haveSeed) hooks.afterInitiate = [&] { g_qor->Random_Seed(static_cast<int>(o.seed)); };
   std::unique_ptr<CheckScreen> check;
-  if (o.checkScreen) {
-    hooks.afterServices = [&] { check = ShowCheckScreen(); };
-    hooks.afterFrameLoop = [&] { HideCheckScreen(&check); };
-  }
+  std::unique_ptr<CPicturesSetTestScreen> testSet;
+  hooks.afterServices = [&] {
+    if (o.checkScreen) check = ShowCheckScreen();
+    if (o.picturesSet) {
+      // The test screen needs a main window and the fonts, which the start-up screens provide later.
+      if (!g_widgetManager->MainWindow()) g_widgetManager->OpenMainWindow("test\\test_window.txt", nullptr);
+      g_resourceManager->LoadFonts();
+      testSet = std::make_unique<CPicturesSetTestScreen>();
+    }
+  };
+  hooks.afterFrameLoop = [&] {
+    HideCheckScreen(&check);
+    if (testSet) r.extra.push_back(testSet->Summary());
+    testSet.reset();
+  };
 
   r.exitCode = RunProgram(cfg, hooks);
   // A user folder made for this run goes with it.
@@ -281,6 +301,7 @@ std::string SummaryLine(const HeadlessResult& r) {
   std::string s = "frames=" + std::to_string(r.frames) + " startup-state=" + std::to_string(r.startupState) +
                   " message-boxes=" + std::to_string(r.messageBoxes.size());
   for (const std::string& b : r.messageBoxes) s += " [" + b + "]";
+  for (const std::string& e : r.extra) s += " | " + e;
   if (r.failed) s += " FAILED";
   return s;
 }

@@ -31,6 +31,7 @@ struct HeadlessOptions {
   std::vector<HeadlessInput> input;
   std::vector<HeadlessShot> screenshots;
   bool checkScreen = false;  // draw the built-in check screen over the program's frames
+  bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
 };
 
 struct HeadlessResult {
@@ -40,6 +41,7 @@ struct HeadlessResult {
   int exitCode = 0;         // the program's return value
   bool failed = false;      // the program could not start, or fewer frames ran than asked
   std::string userFolder;   // the folder used; a temporary one is already removed
+  std::vector<std::string> extra;  // what the test screens report
 };
 
 // Parses the command line of mirrowvale-headless; false with a message on a bad argument.

@@ -13,6 +13,7 @@
 #include "media/resource_manager.h"
 #include "media/resource_pack.h"
 #include "media/settings.h"
+#include "media/sound_manager.h"
 #include "media/string_table.h"
 #include "media/updating_list.h"
 #include "platform/display.h"
@@ -31,7 +32,7 @@ bool FrameFunc() {
   g_widgetManager->Update(dt);
   g_app->Update(dt);
   g_cursor->UpdateMouse(dt);
-  // The sound manager updates here.
+  g_soundManager->Update(dt);
   // Deferred changes: objects their owners deleted during the frame, then the widget manager's windows.
   FlushDeferredDeletes();
   g_widgetManager->PopClosedModal();
@@ -51,10 +52,16 @@ bool RenderFunc() {
   return false;
 }
 
-bool FocusLostFunc() { return false; }
+bool FocusLostFunc() {
+  if (g_soundManager) g_soundManager->OnFocusChange(false);
+  return false;
+}
 
 bool FocusGainFunc() {
-  // The music volume is restored here once the sound manager exists.
+  if (g_soundManager) {
+    g_soundManager->OnFocusChange(true);
+    g_soundManager->RestoreMusicVolume();
+  }
   return false;
 }
 
@@ -70,8 +77,12 @@ void CreateServices() {
   // The profile store (and its Load) comes here.
   g_cursor = new CCursor();
   g_cursor->Init();
-  // The sound manager (and its Init; a failure leaves the game silent) comes here.
+  g_soundManager = new CSoundManager();
+  if (!g_soundManager->Init()) g_qor->System_Log("%s\n", "Sound manager init failure: the game runs silent");
   g_settings->onVideoModeChanged = [] { g_widgetManager->Relayout(); };
+  g_settings->onVolumesChanged = [] {
+    if (g_soundManager) g_soundManager->ApplyVolumesFromSettings();
+  };
   ProgramStep("services created");
 }
 
@@ -81,6 +92,11 @@ void DeleteServices() {
   g_widgetManager = nullptr;
   delete g_cursor;
   g_cursor = nullptr;
+  // The profile store is saved and deleted here. The sound manager goes before the resource manager:
+  // its music thread decodes straight from the cached file bytes.
+  g_soundManager->Shutdown();
+  delete g_soundManager;
+  g_soundManager = nullptr;
   // widget manager; cursor; profile store (saved first when a profile exists, then cleared);
   // sound manager (after stopping its music thread); the application object (after its volume setter
   // leaves the updating list); render list; updating list; resource manager.

@@ -1,5 +1,7 @@
 #include "app/veiled_app.h"
 
+#include "media/sound_manager.h"
+
 CVeiledApp* g_app = nullptr;
 
 bool CLogoGUI::Start() {
@@ -13,8 +15,11 @@ bool CLoadingGUI::Start() {
 }
 
 void CVeiledApp::CSoundVolumeSetter::Update(float) {
-  // Music and effect volumes go to 0, then 1, then the settings' values (once the sound manager exists);
-  // then the setter leaves the list, so it runs exactly once.
+  // Music and effect volumes go to 0, then 1, then the settings' values; then the setter leaves the
+  // list, so it runs exactly once.
+  g_soundManager->ApplyVolumes(0, 0);
+  g_soundManager->ApplyVolumes(1, 1);
+  g_soundManager->ApplyVolumesFromSettings();
   g_updatingList->Remove(this);
 }
 
@@ -30,7 +35,8 @@ bool CVeiledApp::Update(float) {
     case kLoading:
       if (!loading.busy) {
         state_ = kGame;
-        // The settings' volumes are applied and the game window opens here.
+        g_soundManager->ApplyVolumesFromSettings();
+        // The game window opens here.
       }
       break;
     default:

@@ -2,6 +2,7 @@
 
 #include "engine/qor.h"
 #include "media/font.h"
+#include "media/scene.h"
 #include "media/texture_info.h"
 
 CResourceManager* g_resourceManager = nullptr;
@@ -130,7 +131,10 @@ void CResourceManager::UnloadObjects(std::vector<ObjectEntry<T>>& list) {
   for (ObjectEntry<T>& e : all) e.destroy(e.object, *this);
 }
 
-CScene2D* CResourceManager::GetScene(const char* name) { return GetObject(scenes_, readers_.scenes, name); }
+// Scenes are read by CScene2D unless another reader was installed (tests do).
+CScene2D* CResourceManager::GetScene(const char* name) {
+  return GetObject(scenes_, readers_.scenes.load ? readers_.scenes : SceneCacheReader(), name);
+}
 
 void CResourceManager::UnloadScene(CScene2D* scene) {
   if (!scene) return;

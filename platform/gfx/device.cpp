@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <chrono>
-#include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/gfx/device_gl.h"
@@ -33,19 +32,6 @@ void ShowBackBuffer(const Device::Gl& gl) {
   f.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   f.ClearColor(0, 0, 0, 1);
   f.Clear(GL_COLOR_BUFFER_BIT);
-  { static void (*fin)() = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")); static double tc=0, tb=0; static int n=0;
-    auto a = std::chrono::steady_clock::now(); fin(); auto b = std::chrono::steady_clock::now();
-    tc += std::chrono::duration<double, std::milli>(b - a).count();
-  const ViewRect v = FitBackBuffer(bb.Width(), bb.Height(), dw, dh);
-  const int y0 = dh - (v.y + v.h);  // GL counts rows from the bottom
-  const bool sameSize = v.w == bb.Width() && v.h == bb.Height();
-  f.BindFramebuffer(GL_READ_FRAMEBUFFER, bb.Framebuffer());
-  f.BlitFramebuffer(0, 0, bb.Width(), bb.Height(), v.x, y0, v.x + v.w, y0 + v.h, GL_COLOR_BUFFER_BIT,
-                    sameSize ? GL_NEAREST : GL_LINEAR);
-  fin(); auto c = std::chrono::steady_clock::now();
-    tb += std::chrono::duration<double, std::milli>(c - b).count();
-    if (++n % 20 == 0) { std::fprintf(stderr, "clear %.2f blit %.2f (%dx%d -> %dx%d)\n", tc/20, tb/20, bb.Width(), bb.Height(), dw, dh); tc = tb = 0; }
-  return; }
   const ViewRect v = FitBackBuffer(bb.Width(), bb.Height(), dw, dh);
   const int y0 = dh - (v.y + v.h);  // GL counts rows from the bottom
   const bool sameSize = v.w == bb.Width() && v.h == bb.Height();
@@ -246,25 +232,11 @@ void Device::Clear(uint32_t argb, bool depth) {
 
 bool Device::Present() {
   if (coop_ != CoopLevel::Ok || !gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
-  static void (*fin)() = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-  static double tDraw = 0, tShow = 0, tSwap = 0; static int nT = 0;
-  static auto tPrev = std::chrono::steady_clock::now();
-  fin();
-  auto t1 = std::chrono::steady_clock::now();
-  ShowBackBuffer(*gl_);
-  fin();
-  auto t2 = std::chrono::steady_clock::now();
-  SDL_GL_SwapWindow(gl_->window);
-  fin();
-  auto t3 = std::chrono::steady_clock::now();
-  tDraw += std::chrono::duration<double, std::milli>(t1 - tPrev).count();
-  tShow += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  tSwap += std::chrono::duration<double, std::milli>(t3 - t2).count();
-  tPrev = t3;
-  if (++nT % 20 == 0) { std::fprintf(stderr, "draw %.2f show %.2f swap %.2f ms\n", tDraw / 20, tShow / 20, tSwap / 20); tDraw = tShow = tSwap = 0; }
+  if (!getenv("NOSHOW")) ShowBackBuffer(*gl_);
   Clock& clock = CurrentClock();
   const bool pace = params_.vsync && MayPace();
   const uint32_t beforeSwap = pace ? clock.NowMs() : 0;
+  SDL_GL_SwapWindow(gl_->window);
   gl_->now.fbo = ~0u;
   BindTarget(false);
   ++presents_;

@@ -129,3 +129,28 @@ TEST(CheckScreen, ShowsPicturesRegionsAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scripted click at logical coordinates reaches the test screen's buttons through the whole road:
+// window message, engine event, widget manager, picture set, owner.
+TEST(PicturesSetScreen, AnswersAScriptedClick) {
+  struct Case {
+    int x, y;
+    const char* summary;
+  } cases[] = {{210, 212, "messages 10001 1"}, {444, 204, "messages 10001 7"}, {210, 302, "messages 10001 2 10000"}};
+  for (const Case& c : cases) {
+    HeadlessOptions o;
+    o.frames = 70;
+    o.desktopW = 1366;  // a back buffer of the logical size keeps the software renderer quick
+    o.desktopH = 768;
+    o.picturesSet = true;
+    AddClick(&o, c.x, c.y, 50);
+    HeadlessResult r = RunHeadless(o);
+    ASSERT_FALSE(r.failed) << SummaryLine(r);
+    ASSERT_EQ(r.extra.size(), 1u);
+    EXPECT_EQ(r.extra[0], std::string("picture set: loaded, ") + c.summary);
+  }
+}
+
+}  // namespace
