@@ -7,6 +7,8 @@
 #include "effects/particle_description.h"
 #include "effects/particle_pool.h"
 
+class CResourceManager;
+
 // One live sprite (with the pool's two links a 92-byte record).
 struct Particle {
   float x, y;
@@ -36,7 +38,9 @@ class CParticleSystem {
   // text), when the file cannot be read; false without a box when it does not parse, has no root "ps" or
   // lacks a required attribute or Tex; false after the box "Cannot find texture for particle" (the texture
   // name as text) when the texture does not load.
+  // The texture comes from the given manager (the process-wide one by default).
   static bool LoadDescription(const char* file, ParticleDescription* desc);
+  static bool LoadDescription(const char* file, ParticleDescription* desc, CResourceManager* manager);
 
   // Binds a description and resets the system (stopped, empty, at 0, 0). A null description leaves the
   // system unbound and returns false: such a system never emits and counts as finished.

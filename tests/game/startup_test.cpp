@@ -137,11 +137,14 @@ namespace {
 TEST(PicturesSetScreen, AnswersAScriptedClick) {
   struct Case {
     int x, y;
+    uint64_t frames;
     const char* summary;
-  } cases[] = {{210, 212, "messages 10001 1"}, {444, 204, "messages 10001 7"}, {210, 302, "messages 10001 2 10000"}};
+  } cases[] = {{210, 212, 60, "messages 10001 1"},
+               {444, 204, 60, "messages 10001 7"},
+               {210, 302, 110, "messages 10001 2 10000"}};  // Quit fades the set out
   for (const Case& c : cases) {
     HeadlessOptions o;
-    o.frames = 70;
+    o.frames = c.frames;
     o.desktopW = 1366;  // a back buffer of the logical size keeps the software renderer quick
     o.desktopH = 768;
     o.picturesSet = true;
