@@ -269,6 +269,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   std::unique_ptr<CheckScreen> check;
   std::unique_ptr<CPicturesSetTestScreen> testSet;
   hooks.afterServices = [&] {
+    if (o.afterServices) o.afterServices();
     if (o.checkScreen) check = ShowCheckScreen();
     if (o.picturesSet) {
       // The test screen needs a main window and the fonts, which the start-up screens provide later.

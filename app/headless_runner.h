@@ -3,6 +3,7 @@
 // scripted input, frame capture and recorded message boxes. Used by mirrowvale-headless, the
 // whole-program tests and the frame benchmark.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct HeadlessOptions {
   std::vector<HeadlessShot> screenshots;
   bool checkScreen = false;  // draw the built-in check screen over the program's frames
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
+  std::function<void()> afterServices;  // tests: runs once every service exists
 };
 
 struct HeadlessResult {

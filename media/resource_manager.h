@@ -55,6 +55,8 @@ class CResourceManager {
 
   // Installs the readers of the kinds built elsewhere; until then their getters give null.
   void SetReaders(const CacheReaders& readers) { readers_ = readers; }
+  // The installed readers, so that each kind's installer can change its own fields only.
+  const CacheReaders& Readers() const { return readers_; }
 
   // The cached record (the flag is then ignored) or a texture loaded with Texture_Load; null when it does
   // not load (nothing is cached, so the next request tries again).

@@ -12,9 +12,9 @@ void CSceneAnimation::SetFps(double fps) {
 }
 
 void CSceneAnimation::Advance(double dt) {
-  if (!(frameTime > 0) || !scene) return;
+  if (!(frameTime > 0) || !scene || !std::isfinite(dt)) return;  // a clock that is not a number is ignored
   time += dt;
-  if (!(time >= frameTime)) return;  // also a clock that is not a number
+  if (!(time >= frameTime)) return;
   const int64_t count = scene->frameCount;
   if (count == 0) {
     frame = 0;

@@ -15,7 +15,7 @@ class CSceneAnimation {
   void SetFps(double fps);
   void SetLoop(bool on) { loop = on ? 1 : 0; }
   // Moves on by whole frames; past the last frame it starts again at 0 when looping, else stays on the
-  // last.
+  // last. A dt that is not finite is ignored.
   void Advance(double dt);
   // Nothing without a scene or at alpha exactly 0.
   void Render(double alpha, double x, double y, double angle, double scale) const;

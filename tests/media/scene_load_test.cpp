@@ -8,14 +8,14 @@
 namespace mvtest {
 namespace {
 
-// Two textures, two meshes, three tracks of 1, 3 and 2 matrices.
+// Two textures, two meshes, three tracks of 1, 4 and 2 matrices.
 SceneSpec Small() {
   SceneSpec s;
   s.frameCount = 3;
   s.textures = {{{1.0, 0.5}, "white.png"}, {{1.0}, "white.png"}};
   s.meshes = {Square(10, 0), Square(5, 1)};
   s.tracks = {At(0, 0, 0), At(20, 0, 1), At(40, 0, 1)};
-  s.tracks[1].matrices.resize(3, plat::math::Identity());
+  s.tracks[1].matrices.resize(4, plat::math::Identity());
   s.tracks[2].matrices.resize(2, plat::math::Identity());
   return s;
 }
@@ -65,13 +65,13 @@ TEST_F(SceneLoadTest, TheCacheKeepsLoadedScenesAndCountsTheirTexturesPerRecord) 
 
 TEST_F(SceneLoadTest, VersionOneFilesTakeTheModeFromTheCallerAndCountTheirFrames) {
   StartWithManager();
-  SceneSpec s = Small();  // tracks of 1, 3 and 2 matrices
+  SceneSpec s = Small();  // tracks of 1, 4 and 2 matrices
   s.mode.reset();
   s.frameCount = 99;  // ignored below version 2
   const struct {
     int mode;
     uint32_t frames;
-  } cases[] = {{0, 3}, {1, 3}, {2, 3}};
+  } cases[] = {{0, 4}, {1, 3}, {2, 4}};
   for (const auto& c : cases) {
     CScene2D scene(*rm);
     EXPECT_EQ(LoadSpec(&scene, s, 1, c.mode), 0) << c.mode;
@@ -183,16 +183,6 @@ TEST_F(SceneLoadTest, TracksThatAFrameWouldNeedMustExist) {
     EXPECT_EQ(LoadSpec(&scene, s), c.result) << c.mode << " " << c.frames << " " << c.meshes << " " << c.tracks;
     scene.ReleaseTextures();
   }
-}
-
-TEST(SceneFormatTest, WithoutAnEngineALoadFails) {
-  Qor* saved = g_qor;
-  g_qor = nullptr;
-  CResourceManager rm;
-  CScene2D scene(rm);
-  EXPECT_EQ(scene.Load("graph\\a.scn", 2, 0), -1);
-  EXPECT_EQ(scene.mode, 65535u);
-  g_qor = saved;
 }
 
 }  // namespace

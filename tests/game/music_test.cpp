@@ -1,0 +1,46 @@
+// Music through the whole program into SDL's disk audio driver: audible after the fade-in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "media/sound_manager.h"
+
+namespace {
+
+// RMS of signed 16-bit samples in [from, to) of the file, as a fraction of full scale.
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) / 32768.0 : 0.0;
+}
+
+TEST(Music, TheMenuTrackIsAudibleAfterItsFadeIn) {
+  std::string path = testing::TempDir() + "music_disk.raw";
+  std::remove(path.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  HeadlessOptions o;
+  o.frames = 240;  // about 4 s of game time; the disk driver writes in real time meanwhile
+  o.desktopW = 1366;
+  o.desktopH = 768;
+  o.afterServices = [] { g_soundManager->SetMusic(1, 0); };
+  HeadlessResult r = RunHeadless(o);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<int16_t> samples(44100 * 2 * 30);
+  samples.resize(std::fread(samples.data(), sizeof(int16_t), samples.size(), f));
+  std::fclose(f);
+  ASSERT_GT(samples.size(), 44100u) << "less than half a second was recorded";
+  // The last half second of the recording, well after the fade-in, carries music.
+  size_t n = samples.size();
+  EXPECT_GT(Rms(samples, n - 44100, n), 0.01);
+}
+
+}  // namespace
