@@ -1,5 +1,7 @@
 #include "effects/particle_readers.h"
 
+#include <memory>
+
 #include "effects/beam_particle_info.h"
 #include "effects/particle_info.h"
 #include "effects/particle_system.h"

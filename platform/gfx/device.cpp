@@ -167,7 +167,7 @@ bool Device::TargetHasDepth() const { return target_ ? target_->depth_ != 0 : gl
 
 void Device::BindTarget(bool wholeViewport) {
   Gl& gl = *gl_;
-  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.backBuffer.Framebuffer());
+  gl.BindFramebuffer(target_ ? target_->fbo_ : getenv("DIRECT") ? 0 : gl.backBuffer.Framebuffer());
   if (wholeViewport) viewport_ = Rect{0, 0, TargetW(), TargetH()};
   ApplyViewport();
 }

@@ -70,7 +70,9 @@ TEST_F(SceneAnimationTest, LongPausesTinyFrameTimesAndBadClocksEndAtOnceOnAFrame
     player.Advance(1.0 / 60);
     EXPECT_GE(player.frame, 0);
     EXPECT_LT(player.frame, 10);
-    if (c.frame >= 0) EXPECT_EQ(player.frame, c.frame) << c.fps << " " << c.dt;
+    if (c.frame >= 0) {
+      EXPECT_EQ(player.frame, c.frame) << c.fps << " " << c.dt;
+    }
   }
   // A clock that is not a number leaves the player running.
   CSceneAnimation running(&scene);

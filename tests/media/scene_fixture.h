@@ -122,14 +122,17 @@ class SceneEngineTest : public GfxTest {
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     plat::fs::ClearNoCaseCache();
   }
-  // A picture below graph/scene_tex/: its left half `left`, its right half `right`.
+  // A picture below graph/scene_tex/ ("\\" separates folders): its left half `left`, its right half `right`.
   void Picture(const std::string& name, int w, int h, uint32_t left, uint32_t right) {
     plat::Image img;
     img.w = w;
     img.h = h;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) img.argb.push_back(x < w / 2 ? left : right);
-    const std::filesystem::path p = folder / "graph" / "scene_tex" / name;
+    std::string rel = name;
+    for (char& ch : rel)
+      if (ch == '\\') ch = '/';
+    const std::filesystem::path p = folder / "graph" / "scene_tex" / rel;
     std::filesystem::create_directories(p.parent_path());
     ASSERT_TRUE(plat::SavePng(img, p.string()));
     plat::fs::ClearNoCaseCache();

@@ -149,9 +149,13 @@ TEST_F(SceneLoadTest, MalformedFilesFailAndLeaveNothingCached) {
 
 TEST_F(SceneLoadTest, ATextureNameOfFiveHundredAndThirteenBytesFailsAndFiveHundredAndTwelveIsRead) {
   StartWithManager();
-  Picture(std::string(512 - 4, 'n') + ".png", 4, 4, kSceneWhite, kSceneWhite);
+  // 512 bytes in folders, each part short enough for the file system.
+  const std::string folders = std::string(200, 'a') + "\\" + std::string(200, 'b') + "\\";
+  const std::string name = folders + std::string(512 - folders.size() - 4, 'c') + ".png";
+  ASSERT_EQ(name.size(), 512u);
+  Picture(name, 4, 4, kSceneWhite, kSceneWhite);
   SceneSpec s = Small();
-  s.textures[0].name = std::string(512 - 4, 'n') + ".png";
+  s.textures[0].name = name;
   CScene2D ok(*rm);
   EXPECT_EQ(LoadSpec(&ok, s), 0);
   ok.ReleaseTextures();

@@ -12,6 +12,7 @@
 #include "tools/datagen/manifest.h"
 #include "tools/datagen/output_tree.h"
 #include "tools/datagen/picture.h"
+#include "tools/datagen/scene_gen.h"
 #include "tools/datagen/sound.h"
 #include "tools/datagen/texpack.h"
 
@@ -52,6 +53,7 @@ struct Manifest {
   std::vector<FontDesc> fonts;
   LooseRules loose;
   SoundManifest sounds;
+  SceneManifest scenes;
 };
 
 bool ReadManifests(const fs::path& dataDir, Manifest* m, std::vector<fs::path>* inputs, std::string* error) {
@@ -86,8 +88,10 @@ bool ReadManifests(const fs::path& dataDir, Manifest* m, std::vector<fs::path>* 
       if (!m->loose.Add(e, error)) return false;
     } else if (IsSoundKind(e.kind)) {
       if (!m->sounds.Add(e, error)) return false;
+    } else if (IsSceneKind(e.kind)) {
+      if (!m->scenes.Add(e, error)) return false;
     } else {
-      *error = e.where + ": unknown kind '" + e.kind + "' (picture, texpack, font, loose, sound, music)";
+      *error = e.where + ": unknown kind '" + e.kind + "' (picture, texpack, font, loose, sound, music, scene, scene_part)";
       return false;
     }
   }
@@ -207,7 +211,8 @@ bool Generate(const GenerateOptions& opt, GenerateReport* report, std::string* e
   if (!CopyHandWritten(opt.dataDir, &tree, &report->handWritten, &report->inputs, error) ||
       !MakePictures(m, &faces, &tree, &report->generated, error) ||
       !MakeFonts(m, &faces, &tree, &report->generated, error) ||
-      !MakeSounds(m.sounds, &tree, &report->generated, error))
+      !MakeSounds(m.sounds, &tree, &report->generated, error) ||
+      !MakeScenes(m.scenes, m.pictures, &tree, &report->generated, error))
     return false;
 
   for (const std::string& f : faces.Paths()) report->inputs.push_back(f);
