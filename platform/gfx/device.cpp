@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -266,8 +267,8 @@ bool Device::ReadBackBuffer(Image* out) {
   const int w = gl_->backBuffer.Width(), h = gl_->backBuffer.Height();
   std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
   gl_->ClearErrors();
-  f.BindFramebuffer(GL_READ_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
-  f.ReadBuffer(GL_COLOR_ATTACHMENT0);
+  f.BindFramebuffer(GL_READ_FRAMEBUFFER, getenv("DIRECT") ? 0 : gl_->backBuffer.Framebuffer());
+  f.ReadBuffer(getenv("DIRECT") ? GL_BACK : GL_COLOR_ATTACHMENT0);
   f.PixelStorei(GL_PACK_ALIGNMENT, 4);
   f.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
   // Reading bound GL_READ_FRAMEBUFFER only; the draw binding is what the record says.
@@ -282,6 +283,9 @@ bool Device::ReadBackBuffer(Image* out) {
   for (int y = 0; y < h; ++y)
     std::memcpy(&out->argb[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(h - 1 - y) * w],
                 static_cast<size_t>(w) * sizeof(uint32_t));
+  if (getenv("HASH")) { uint64_t hsh = 1469598103934665603ull; size_t nz = 0; for (uint32_t p : out->argb) { hsh = (hsh ^ (p & 0xFFFFFF)) * 1099511628211ull; nz += (p & 0xFFFFFF) != 0; }
+    int dw, dh; SDL_GL_GetDrawableSize(gl_->window, &dw, &dh);
+    std::fprintf(stderr, "readback %dx%d drawable %dx%d hash %llx nonblack %zu\n", w, h, dw, dh, (unsigned long long)hsh, nz); }
   return true;
 }
 

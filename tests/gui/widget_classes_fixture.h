@@ -207,7 +207,9 @@ class WidgetClassesTest : public PicturesSetEngineTest {
   bool Open(const std::string& elements) {
     Write("dialogs/w.txt", "<window w=\"1366\" h=\"768\" id=\"" + std::to_string(kWindowId) + "\">\n" +
                                elements + "\n</window>\n");
-    return manager->OpenMainWindow("dialogs\\w.txt", &log);
+    const bool ok = manager->OpenMainWindow("dialogs\\w.txt", &log);
+    manager->DeleteRetiredWindows();
+    return ok;
   }
   CWidgetWnd& Window() { return *manager->MainWindow(); }
   template <class T>

@@ -111,7 +111,7 @@ bool DrawLabel(const PictureDesc& s, Faces* faces, Image* img, std::string* erro
 
 bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
   Attrs a(e);
-  if (!a.OnlyKnown({"size", "shape", "bg", "fill", "fill2", "border", "border_color", "radius", "inset", "cell",
+  if (!a.OnlyKnown({"size", "shape", "bg", "fill", "fill2", "border", "border_color", "radius", "inset", "left", "cell",
                     "shade", "label", "label_color", "label_size", "label_face", "shadow", "quality", "pack"},
                    error))
     return false;
@@ -132,6 +132,7 @@ bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
       !a.Colour("fill", &s.fill, error) || !a.Colour("fill2", &s.fill2, error) ||
       !a.Int("border", 0, 512, &s.border, error) || !a.Colour("border_color", &s.borderColour, error) ||
       !a.Int("radius", 0, 2048, &s.radius, error) || !a.Int("inset", 0, 1024, &s.inset, error) ||
+      !a.Int("left", 0, 1024, &s.left, error) ||
       !a.Int("cell", 1, 1024, &s.cell, error) || !a.Int("shade", 0, 100, &s.shade, error) ||
       !a.Str("label", &s.label) || !a.Colour("label_color", &s.labelColour, error) ||
       !a.Int("label_size", 4, 512, &s.labelSize, error) || !a.Str("label_face", &s.labelFace) ||
@@ -152,7 +153,7 @@ bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
     *error = e.where + ": a texture-pack picture is a .png";
     return false;
   }
-  if (2 * s.inset >= std::min(s.width, s.height)) {
+  if (2 * s.inset >= std::min(s.width, s.height) || s.inset + s.left >= s.width - s.inset) {
     *error = e.where + ": inset leaves nothing to draw";
     return false;
   }
@@ -162,7 +163,7 @@ bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
 
 bool DrawPicture(const PictureDesc& s, Faces* faces, Image* out, std::string* error) {
   *out = Image(s.width, s.height);
-  const ShapeBox box{static_cast<double>(s.inset), static_cast<double>(s.inset),
+  const ShapeBox box{static_cast<double>(s.inset + s.left), static_cast<double>(s.inset),
                      static_cast<double>(s.width - s.inset), static_cast<double>(s.height - s.inset),
                      static_cast<double>(s.radius)};
   constexpr int kGrid = 4;  // 4 x 4 samples where an edge passes through the pixel

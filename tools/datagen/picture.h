@@ -25,6 +25,7 @@ struct PictureDesc {
   uint32_t borderColour = 0;  // 0: fill darkened
   int radius = -1;            // -1: a sixth of the shorter side
   int inset = 0;
+  int left = 0;  // extra room on the left only (a pointer whose tip sits right of the edge)
   int cell = 16;
   int shade = 0;  // percent: lighter top, darker bottom
   std::string label;  // '|' breaks lines
