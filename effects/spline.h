@@ -26,12 +26,18 @@ inline constexpr SplineBasisMatrix BSplineBasis = {{{-1.0f / 6, 0.5f, -0.5f, 1.0
                                                     {0.5f, -1.0f, 0.5f, 0.0f},
                                                     {-0.5f, 0.0f, 0.5f, 0.0f},
                                                     {1.0f / 6, 2.0f / 3, 1.0f / 6, 0.0f}}};
-inline constexpr SplineBasisMatrix BezierBasis = {
-    {{-1.0f, 3.0f, -3.0f, 1.0f}, {3.0f, -6.0f, 3.0f, 0.0f}, {-3.0f, 3.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}};
-inline constexpr SplineBasisMatrix CatmullRomBasis = {
-    {{-0.5f, 1.5f, -1.5f, 0.5f}, {1.0f, -2.5f, 2.0f, -0.5f}, {-0.5f, 0.0f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}}};
-inline constexpr SplineBasisMatrix HermiteBasis = {
-    {{2.0f, -2.0f, 1.0f, 1.0f}, {-3.0f, 3.0f, -2.0f, -1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}};
+inline constexpr SplineBasisMatrix BezierBasis = {{{-1.0f, 3.0f, -3.0f, 1.0f},
+                                                   {3.0f, -6.0f, 3.0f, 0.0f},
+                                                   {-3.0f, 3.0f, 0.0f, 0.0f},
+                                                   {1.0f, 0.0f, 0.0f, 0.0f}}};
+inline constexpr SplineBasisMatrix CatmullRomBasis = {{{-0.5f, 1.5f, -1.5f, 0.5f},
+                                                       {1.0f, -2.5f, 2.0f, -0.5f},
+                                                       {-0.5f, 0.0f, 0.5f, 0.0f},
+                                                       {0.0f, 1.0f, 0.0f, 0.0f}}};
+inline constexpr SplineBasisMatrix HermiteBasis = {{{2.0f, -2.0f, 1.0f, 1.0f},
+                                                    {-3.0f, 3.0f, -2.0f, -1.0f},
+                                                    {0.0f, 0.0f, 1.0f, 0.0f},
+                                                    {1.0f, 0.0f, 0.0f, 0.0f}}};
 
 // One sample of a built curve.
 struct SplineSample {

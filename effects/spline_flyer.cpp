@@ -56,8 +56,8 @@ void CSplineFlyer::BuildScreenArc(double x1, double y1, double x2, double y2) {
   else
     a2 = y2 >= 384 ? q : -q;
   const double r = (std::fabs(y2 - y1) + std::fabs(x2 - x1)) / 5;
-  Start(x1, y1, x1 + r * std::cos(a1), y1 - r * std::sin(a1), x2 + r * std::cos(a2), y2 - r * std::sin(a2), x2,
-        y2);
+  Start(x1, y1, x1 + r * std::cos(a1), y1 - r * std::sin(a1), x2 + r * std::cos(a2), y2 - r * std::sin(a2),
+        x2, y2);
   speed = g_qor->Random_Float(60, 80);
   accel = g_qor->Random_Float(500, 700);
 }

@@ -1,7 +1,6 @@
 // Drawing a scene through the lent device: one indexed draw per track of the frame, each with its
 // track's matrix as the world transform and its texture's opacity as the texture factor.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/qor.h"
 #include "media/scene.h"

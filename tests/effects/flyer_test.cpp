@@ -1,5 +1,3 @@
-#include "effects/spline_flyer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <numbers>
 
 #include "effects/flyer_fake_qor.h"
+#include "effects/spline_flyer.h"
 
 namespace {
 
@@ -218,12 +217,14 @@ TEST_F(FlyerTest, DirectionIsCounterClockwiseWithYUp) {
     const float x = 500, y = 400;
     flyer.path.controlPoints.clear();
     for (int i = 0; i < 4; ++i)
-      flyer.path.controlPoints.push_back({x + static_cast<float>(c.dx * 100 * i), y + static_cast<float>(c.dy * 100 * i)});
+      flyer.path.controlPoints.push_back(
+          {x + static_cast<float>(c.dx * 100 * i), y + static_cast<float>(c.dy * 100 * i)});
     flyer.path.Build();
     flyer.length = flyer.path.Length();
     for (double d : {0.0, flyer.length / 2, flyer.length}) {  // at the end it looks back 0.1
       flyer.distance = d;
-      EXPECT_NEAR(std::remainder(flyer.Direction() - c.angle, 2 * kPi), 0, 5e-3) << c.dx << "," << c.dy << " at " << d;
+      EXPECT_NEAR(std::remainder(flyer.Direction() - c.angle, 2 * kPi), 0, 5e-3)
+          << c.dx << "," << c.dy << " at " << d;
     }
   }
 }

@@ -47,7 +47,8 @@ TEST(Spline, LongPiecesAreSplitHoweverStraight) {
 // Samples at the ends of the segments: their positions in the table of u (after the division by the last
 // u) are k / segments.
 TEST(Spline, SegmentsTakeThreeControlPointsEach) {
-  const std::vector<vector2f> seven = {{0, 0}, {30, 60}, {70, 60}, {100, 0}, {130, -60}, {170, -60}, {200, 0}};
+  const std::vector<vector2f> seven = {{0, 0},     {30, 60},   {70, 60}, {100, 0},
+                                       {130, -60}, {170, -60}, {200, 0}};
   struct Case {
     size_t n;
     std::vector<vector2f> ends;  // the end point of every segment
@@ -74,7 +75,8 @@ TEST(Spline, SegmentsTakeThreeControlPointsEach) {
       const float u = static_cast<float>(k + 1) / static_cast<float>(c.ends.size());
       bool found = false;
       for (const SplineSample& sample : s.samples)
-        if (sample.u == u && std::fabs(sample.x - c.ends[k].x) < 1e-3f && std::fabs(sample.y - c.ends[k].y) < 1e-3f)
+        if (sample.u == u && std::fabs(sample.x - c.ends[k].x) < 1e-3f &&
+            std::fabs(sample.y - c.ends[k].y) < 1e-3f)
           found = true;
       EXPECT_TRUE(found) << c.n << " segment " << k;
     }
@@ -84,7 +86,8 @@ TEST(Spline, SegmentsTakeThreeControlPointsEach) {
 
 // On a curved path the table is the refined polyline: s is its length, pieces are short and u rises.
 TEST(Spline, CurvedPathSamplesFollowThePolyline) {
-  const Spline2D s = Built({{100, 600}, {100, 100}, {900, 100}, {900, 600}, {900, 700}, {400, 700}, {300, 650}});
+  const Spline2D s =
+      Built({{100, 600}, {100, 100}, {900, 100}, {900, 600}, {900, 700}, {400, 700}, {300, 650}});
   ASSERT_GT(s.samples.size(), 20u);
   double length = 0;
   for (size_t i = 1; i < s.samples.size(); ++i) {
@@ -112,8 +115,8 @@ TEST(Spline, FindSegmentOnRisingAndFallingTables) {
     size_t index;
   };
   const Case cases[] = {
-      {rising, -5, 0}, {rising, 0, 0},   {rising, 5, 0},   {rising, 10, 1},  {rising, 25, 2},
-      {rising, 39, 3}, {rising, 40, 3},  {rising, 99, 3},  {falling, 99, 0}, {falling, 40, 0},
+      {rising, -5, 0},  {rising, 0, 0},   {rising, 5, 0},   {rising, 10, 1},  {rising, 25, 2},
+      {rising, 39, 3},  {rising, 40, 3},  {rising, 99, 3},  {falling, 99, 0}, {falling, 40, 0},
       {falling, 35, 0}, {falling, 25, 1}, {falling, 11, 2}, {falling, 5, 3},  {falling, -5, 3},
   };
   for (const Case& c : cases) {

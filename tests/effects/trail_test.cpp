@@ -1,5 +1,3 @@
-#include "effects/bezier_trail.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/bezier_trail.h"
 #include "effects/flyer_fake_qor.h"
 
 namespace {
@@ -79,33 +78,37 @@ TEST_F(TrailTest, FinishedOnlyAfterArrivalAndTheHeadsParticles) {
   }
 }
 
+// A long path flown in short fast steps lays points about 6 apart: more than the pool holds within one point
+// life.
 TEST_F(TrailTest, FullRibbonStopsWhileTheHeadFliesOn) {
   AttachHead();
-  trail.StartArc(-20000, 400, 20000, 400, 0xFF0000);
-  int frames = 0;
-  for (; !trail.Points().Full() && frames < 40; ++frames) {
-    trail.speed = 20000;  // far more ribbon in one pointLife than the pool holds
-    trail.Update(kFrame);
+  trail.StartArc(0, 400, 4000, 400, 0xFF0000);
+  constexpr double dt = 0.001;
+  int steps = 0;
+  for (; !trail.Points().Full() && steps < 2000; ++steps) {
+    trail.speed = 3000;
+    trail.Update(dt);
   }
   ASSERT_TRUE(trail.Points().Full());
   const TrailPoint newest = *trail.Points().Newest();
-  for (int i = 0; i < 20; ++i, ++frames) {
+  for (int i = 0; i < 50; ++i, ++steps) {
     const double headX = trail.HeadX();
-    trail.speed = 20000;
-    trail.Update(kFrame);
+    trail.speed = 3000;
+    trail.Update(dt);
     EXPECT_EQ(trail.Points().Count(), CBezierTrail::kMaxPoints);
     EXPECT_EQ(trail.Points().Newest()->x, newest.x);
-    EXPECT_GT(trail.HeadX(), headX + 100);
+    EXPECT_GT(trail.HeadX(), headX + 2);
     EXPECT_FLOAT_EQ(trail.Head()->X(), static_cast<float>(trail.HeadX()));
   }
-  EXPECT_LT(frames * kFrame, 1.3);  // no point has died yet
+  EXPECT_LT(steps * dt, 1.3);  // no point has died yet
   EXPECT_FALSE(trail.Arrived());
 }
 
 // Living ribbon points lie closer than 10 to the one before and turn by at most 60 degrees from it
 // (steps shorter than 1 may turn more), over random paths of all directions.
 TEST_F(TrailTest, RibbonPointsAreCloseAndTurnGently) {
-  const double ends[][4] = {{100, 600, 1200, 100}, {700, 50, 650, 700}, {1300, 300, 50, 350}, {500, 700, 520, 80}};
+  const double ends[][4] = {
+      {100, 600, 1200, 100}, {700, 50, 650, 700}, {1300, 300, 50, 350}, {500, 700, 520, 80}};
   for (unsigned seed = 1; seed <= 8; ++seed) {
     std::srand(seed);
     const double* e = ends[seed % 4];
@@ -170,6 +173,8 @@ TEST_F(TrailTest, HeadFadesOverTheLastFiftyAndSpeedIsCapped) {
   EXPECT_NEAR(trail.Head()->alphaScale, (trail.Length() - trail.Travelled()) / 50, 1e-12);
   EXPECT_LT(trail.Head()->alphaScale, 1.0);
 
+  // A path so long that its parameter steps of 0.001 are longer than a ribbon step: the ribbon gives up
+  // at the limit instead of retrying for ever, and the head reaches the speed cap.
   trail.StartArcFast(0, 700, 30000, 100, 0xFFFFFF);
   for (int i = 0; i < 600; ++i) trail.Update(kFrame);
   EXPECT_FALSE(trail.Arrived());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/widget_selection_list.h"
+#include "media/texture_info.h"
 #include "widget_classes_fixture.h"
 
 namespace mvtest {

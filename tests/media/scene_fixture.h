@@ -20,7 +20,7 @@
 
 namespace mvtest {
 
-struct SceneSpec {
+struct SceneRecipe {
   struct Texture {
     std::vector<double> opacity{1.0};
     std::string name = "white.png";
@@ -42,8 +42,8 @@ struct SceneSpec {
 };
 
 // A square of side 2 x half in the model's x-z plane, centred on the origin, the picture upright.
-inline SceneSpec::Mesh Square(float half, uint32_t texture = 0) {
-  SceneSpec::Mesh m;
+inline SceneRecipe::Mesh Square(float half, uint32_t texture = 0) {
+  SceneRecipe::Mesh m;
   m.vertices = {{-half, 0, half, 0xFFFFFFFF, 0, 0},
                 {half, 0, half, 0xFFFFFFFF, 1, 0},
                 {half, 0, -half, 0xFFFFFFFF, 1, 1},
@@ -53,7 +53,7 @@ inline SceneSpec::Mesh Square(float half, uint32_t texture = 0) {
   return m;
 }
 
-inline SceneSpec::Track At(float x, float z, uint32_t mesh = 0) {
+inline SceneRecipe::Track At(float x, float z, uint32_t mesh = 0) {
   return {{plat::math::Translation(x, 0, z)}, mesh};
 }
 
@@ -63,7 +63,7 @@ struct SceneBytes {
   std::map<std::string, size_t> at;
 };
 
-inline SceneBytes WriteScene(const SceneSpec& s) {
+inline SceneBytes WriteScene(const SceneRecipe& s) {
   SceneBytes out;
   auto mark = [&](const char* field) { out.at.emplace(field, out.bytes.size()); };
   auto raw = [&](const void* p, size_t n) { out.bytes.append(static_cast<const char*>(p), n); };
@@ -143,9 +143,9 @@ class SceneEngineTest : public GfxTest {
     ASSERT_TRUE(Start(true, 1366, 768)) << g_qor->System_GetErrorMessage();
     rm = std::make_unique<CResourceManager>();
   }
-  // Loads the spec written as "scenes\<name>" with this format version and mode.
-  int LoadSpec(CScene2D* scene, const SceneSpec& spec, int version = 2, int mode = 0) {
-    Write("scenes/t.scn", WriteScene(spec).bytes);
+  // Writes the recipe as "scenes\t.scn" and loads it with this format version and mode.
+  int LoadRecipe(CScene2D* scene, const SceneRecipe& recipe, int version = 2, int mode = 0) {
+    Write("scenes/t.scn", WriteScene(recipe).bytes);
     return scene->Load("scenes\\t.scn", version, mode);
   }
   // Draws `draw` on black and reads the frame back.

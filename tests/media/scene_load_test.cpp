@@ -9,8 +9,8 @@ namespace mvtest {
 namespace {
 
 // Two textures, two meshes, three tracks of 1, 4 and 2 matrices.
-SceneSpec Small() {
-  SceneSpec s;
+SceneRecipe Small() {
+  SceneRecipe s;
   s.frameCount = 3;
   s.textures = {{{1.0, 0.5}, "white.png"}, {{1.0}, "white.png"}};
   s.meshes = {Square(10, 0), Square(5, 1)};
@@ -24,7 +24,7 @@ using SceneLoadTest = SceneEngineTest;
 
 TEST_F(SceneLoadTest, TheCacheKeepsLoadedScenesAndCountsTheirTexturesPerRecord) {
   StartWithManager();
-  SceneSpec s = Small();
+  SceneRecipe s = Small();
   s.frameCount = 7;
   Write("graph/a.scn", WriteScene(s).bytes + "trailing bytes are ignored");
   CScene2D* a = rm->GetScene("graph\\a.scn");
@@ -65,7 +65,7 @@ TEST_F(SceneLoadTest, TheCacheKeepsLoadedScenesAndCountsTheirTexturesPerRecord) 
 
 TEST_F(SceneLoadTest, VersionOneFilesTakeTheModeFromTheCallerAndCountTheirFrames) {
   StartWithManager();
-  SceneSpec s = Small();  // tracks of 1, 4 and 2 matrices
+  SceneRecipe s = Small();  // tracks of 1, 4 and 2 matrices
   s.mode.reset();
   s.frameCount = 99;  // ignored below version 2
   const struct {
@@ -74,7 +74,7 @@ TEST_F(SceneLoadTest, VersionOneFilesTakeTheModeFromTheCallerAndCountTheirFrames
   } cases[] = {{0, 4}, {1, 3}, {2, 4}};
   for (const auto& c : cases) {
     CScene2D scene(*rm);
-    EXPECT_EQ(LoadSpec(&scene, s, 1, c.mode), 0) << c.mode;
+    EXPECT_EQ(LoadRecipe(&scene, s, 1, c.mode), 0) << c.mode;
     EXPECT_EQ(scene.mode, static_cast<uint32_t>(c.mode));
     EXPECT_EQ(scene.frameCount, c.frames) << c.mode;
     scene.ReleaseTextures();
@@ -83,7 +83,7 @@ TEST_F(SceneLoadTest, VersionOneFilesTakeTheModeFromTheCallerAndCountTheirFrames
   s.tracks = {At(0, 0), At(1, 0), At(2, 0), At(3, 0), At(4, 0)};
   s.tracks[2].matrices.resize(8, plat::math::Identity());
   CScene2D five(*rm);
-  ASSERT_EQ(LoadSpec(&five, s, 1, 1), 0);
+  ASSERT_EQ(LoadRecipe(&five, s, 1, 1), 0);
   EXPECT_EQ(five.frameCount, 5u);
   for (uint32_t f = 0; f < 5; ++f) {
     const CScene2D::TrackSpan span = five.TracksOf(f);
@@ -94,7 +94,7 @@ TEST_F(SceneLoadTest, VersionOneFilesTakeTheModeFromTheCallerAndCountTheirFrames
   five.ReleaseTextures();
   // The caller's mode must be one of the three.
   CScene2D bad(*rm);
-  EXPECT_EQ(LoadSpec(&bad, s, 1, 3), -1);
+  EXPECT_EQ(LoadRecipe(&bad, s, 1, 3), -1);
   bad.ReleaseTextures();
 }
 
@@ -154,14 +154,14 @@ TEST_F(SceneLoadTest, ATextureNameOfFiveHundredAndThirteenBytesFailsAndFiveHundr
   const std::string name = folders + std::string(512 - folders.size() - 4, 'c') + ".png";
   ASSERT_EQ(name.size(), 512u);
   Picture(name, 4, 4, kSceneWhite, kSceneWhite);
-  SceneSpec s = Small();
+  SceneRecipe s = Small();
   s.textures[0].name = name;
   CScene2D ok(*rm);
-  EXPECT_EQ(LoadSpec(&ok, s), 0);
+  EXPECT_EQ(LoadRecipe(&ok, s), 0);
   ok.ReleaseTextures();
   s.textures[0].name += "x";
   CScene2D tooLong(*rm);
-  EXPECT_EQ(LoadSpec(&tooLong, s), -1);
+  EXPECT_EQ(LoadRecipe(&tooLong, s), -1);
   tooLong.ReleaseTextures();
 }
 
@@ -177,14 +177,14 @@ TEST_F(SceneLoadTest, TracksThatAFrameWouldNeedMustExist) {
       {0, 50, 1, 1, 0},  // mode 0 draws every track whatever the frame
   };
   for (const auto& c : cases) {
-    SceneSpec s;
+    SceneRecipe s;
     s.frameCount = c.frames;
     s.mode = c.mode;
     s.textures = {{}};
     for (uint32_t i = 0; i < c.meshes; ++i) s.meshes.push_back(Square(4));
     for (uint32_t i = 0; i < c.tracks; ++i) s.tracks.push_back(At(static_cast<float>(i), 0, i % c.meshes));
     CScene2D scene(*rm);
-    EXPECT_EQ(LoadSpec(&scene, s), c.result) << c.mode << " " << c.frames << " " << c.meshes << " " << c.tracks;
+    EXPECT_EQ(LoadRecipe(&scene, s), c.result) << c.mode << " " << c.frames << " " << c.meshes << " " << c.tracks;
     scene.ReleaseTextures();
   }
 }

@@ -14,10 +14,10 @@ constexpr float kPi = 3.14159265f;
 
 class SceneRenderTest : public SceneEngineTest {
  protected:
-  // Loads the spec; the scene is unloaded with the manager.
-  CScene2D* Load(const SceneSpec& spec, int version = 2, int mode = 0) {
+  // Loads the recipe; the scene and its textures go at the end of the test.
+  CScene2D* Load(const SceneRecipe& recipe, int version = 2, int mode = 0) {
     scenes_.push_back(std::make_unique<CScene2D>(*rm));
-    EXPECT_EQ(LoadSpec(scenes_.back().get(), spec, version, mode), 0);
+    EXPECT_EQ(LoadRecipe(scenes_.back().get(), recipe, version, mode), 0);
     return scenes_.back().get();
   }
   void TearDown() override {
@@ -37,8 +37,8 @@ class SceneRenderTest : public SceneEngineTest {
 };
 
 // One square of side 40 whose left half is red and right half green.
-SceneSpec RedGreenSquare() {
-  SceneSpec s;
+SceneRecipe RedGreenSquare() {
+  SceneRecipe s;
   s.textures = {{{1.0}, "redgreen.png"}};
   s.meshes = {Square(20)};
   s.tracks = {At(0, 0)};
@@ -76,7 +76,7 @@ TEST_F(SceneRenderTest, ASceneLiesAtItsPlaceTurnedClockwiseScaledAndMirrored) {
 
 TEST_F(SceneRenderTest, ATextureOpacityTableServesItsLastValueForLaterFramesTimesTheAlpha) {
   StartWithManager();
-  SceneSpec s;
+  SceneRecipe s;
   s.frameCount = 10;
   s.textures = {{{0.2, 0.5, 0.8}, "white.png"}};
   s.meshes = {Square(20)};
@@ -98,8 +98,8 @@ TEST_F(SceneRenderTest, ATextureOpacityTableServesItsLastValueForLaterFramesTime
 TEST_F(SceneRenderTest, EachModeDrawsTheTracksOfItsFrame) {
   StartWithManager();
   // Track i is a square in slot i and uses mesh i.
-  auto spec = [](uint32_t frames, uint32_t mode, int tracks) {
-    SceneSpec s;
+  auto recipe = [](uint32_t frames, uint32_t mode, int tracks) {
+    SceneRecipe s;
     s.frameCount = frames;
     s.mode = mode;
     s.textures = {{}};
@@ -109,19 +109,19 @@ TEST_F(SceneRenderTest, EachModeDrawsTheTracksOfItsFrame) {
     }
     return s;
   };
-  SceneSpec versionOne = spec(0, 1, 5);
+  SceneRecipe versionOne = recipe(0, 1, 5);
   versionOne.mode.reset();
   // A track of several matrices moves its square along; past its last it keeps that one.
-  SceneSpec moving = spec(3, 0, 2);
+  SceneRecipe moving = recipe(3, 0, 2);
   moving.tracks[1].matrices = {plat::math::Translation(50, 0, 0), plat::math::Translation(150, 0, 0)};
   const struct {
     CScene2D* scene;
     int slots;
     std::vector<std::pair<int, std::set<int>>> frames;  // frame, slots lit
   } cases[] = {
-      {Load(spec(4, 2, 8)), 8, {{0, {0, 4}}, {1, {1, 5}}, {3, {3, 7}}}},
+      {Load(recipe(4, 2, 8)), 8, {{0, {0, 4}}, {1, {1, 5}}, {3, {3, 7}}}},
       {Load(versionOne, 1, 1), 5, {{0, {0}}, {3, {3}}, {4, {4}}, {5, {}}}},
-      {Load(spec(1, 0, 3)), 4, {{0, {0, 1, 2}}, {9, {0, 1, 2}}}},
+      {Load(recipe(1, 0, 3)), 4, {{0, {0, 1, 2}}, {9, {0, 1, 2}}}},
       {Load(moving), 5, {{0, {0, 1}}, {1, {0, 3}}, {2, {0, 3}}}},
   };
   for (const auto& c : cases) {
@@ -139,7 +139,7 @@ TEST_F(SceneRenderTest, TextureCoordinatesAreMappedIntoAnAtlasRegion) {
         "<texture name=\"graph\\scene_tex\\green.png\" x=\"16\" y=\"0\" w=\"16\" h=\"16\"/></texpack>");
   StartWithManager();
   ASSERT_TRUE(rm->LoadTexPack("graph\\scene_tex\\pack.xml"));
-  SceneSpec s = RedGreenSquare();
+  SceneRecipe s = RedGreenSquare();
   s.textures[0].name = "green.png";
   CScene2D* scene = Load(s);
   const plat::Image img = Frame([&] { scene->Render(0, 1, 300, 300, 0, false, 1); });
@@ -148,7 +148,7 @@ TEST_F(SceneRenderTest, TextureCoordinatesAreMappedIntoAnAtlasRegion) {
 
 TEST_F(SceneRenderTest, DrawingKeepsTheDeviceStatesAndAPlayerAtAlphaZeroTouchesNothing) {
   StartWithManager();
-  SceneSpec s;
+  SceneRecipe s;
   s.frameCount = 4;
   s.textures = {{{0.5}, "white.png"}};
   s.meshes = {Square(20)};
