@@ -7,6 +7,7 @@
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
 #include "gui/gui_flags.h"
+#include "gui/widget_classes.h"
 #include "gui/widget_manager.h"
 #include "media/cursor.h"
 #include "media/render_list.h"
@@ -70,6 +71,7 @@ bool GfxRestoreFunc() { return true; }
 // The long-lived services, created after the engine is initiated, in this order.
 void CreateServices() {
   g_renderList = new CRenderList();
+  RegisterWidgetClasses();  // before the first window file is read
   g_widgetManager = new CWidgetManager();
   g_updatingList = new CUpdatingList();
   if (!g_guiFlags) g_guiFlags = new GuiFlags();  // lives until the process ends

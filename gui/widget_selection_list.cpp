@@ -122,7 +122,8 @@ void CSelectionListWidget::Render() {
   if (!font) return;
   const double frac = Scrolling() ? std::clamp(scrollProgress / kScrollTime, 0.0, 1.0) : 0.0;
   const double shift = scrollDirection * step * frac;  // rows move against the direction
-  for (int r = 0; r < visible; ++r) {
+  const int rows = std::min(visible, static_cast<int>(items.size()) - first);  // rows holding an item
+  for (int r = 0; r < rows; ++r) {
     double alpha = 1;
     if (scrollDirection > 0 && r == 0) alpha = 1 - frac;
     if (scrollDirection < 0 && r == visible - 1) alpha = 1 - frac;

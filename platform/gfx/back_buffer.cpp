@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include "platform/gfx/back_buffer.h"
 
 namespace plat::gfx {
@@ -26,21 +25,11 @@ bool BackBuffer::Create(const GlFunctions& gl, int w, int h, bool depth, std::st
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  const char* fm = getenv("BBFMT");
-  const int k = fm ? atoi(fm) : 0;
-  if (k == 1) gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  else if (k == 2) gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-  else if (k == 3) gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-  else gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   gl.BindTexture(GL_TEXTURE_2D, 0);
 
   gl.GenFramebuffers(1, &fbo_);
   gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (k >= 4) {
-    GLuint rb; gl.GenRenderbuffers(1, &rb); gl.BindRenderbuffer(GL_RENDERBUFFER, rb);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, k == 4 ? GL_RGBA8 : GL_RGB8, w, h);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-  } else
   gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   if (depth) {
     gl.GenRenderbuffers(1, &depth_);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/gfx/device_gl.h"
@@ -168,7 +166,7 @@ bool Device::TargetHasDepth() const { return target_ ? target_->depth_ != 0 : gl
 
 void Device::BindTarget(bool wholeViewport) {
   Gl& gl = *gl_;
-  gl.BindFramebuffer(target_ ? target_->fbo_ : getenv("DIRECT") ? 0 : gl.backBuffer.Framebuffer());
+  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.backBuffer.Framebuffer());
   if (wholeViewport) viewport_ = Rect{0, 0, TargetW(), TargetH()};
   ApplyViewport();
 }
@@ -233,7 +231,7 @@ void Device::Clear(uint32_t argb, bool depth) {
 
 bool Device::Present() {
   if (coop_ != CoopLevel::Ok || !gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
-  if (!getenv("NOSHOW")) ShowBackBuffer(*gl_);
+  ShowBackBuffer(*gl_);
   Clock& clock = CurrentClock();
   const bool pace = params_.vsync && MayPace();
   const uint32_t beforeSwap = pace ? clock.NowMs() : 0;
@@ -267,8 +265,8 @@ bool Device::ReadBackBuffer(Image* out) {
   const int w = gl_->backBuffer.Width(), h = gl_->backBuffer.Height();
   std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
   gl_->ClearErrors();
-  f.BindFramebuffer(GL_READ_FRAMEBUFFER, getenv("DIRECT") ? 0 : gl_->backBuffer.Framebuffer());
-  f.ReadBuffer(getenv("DIRECT") ? GL_BACK : GL_COLOR_ATTACHMENT0);
+  f.BindFramebuffer(GL_READ_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
+  f.ReadBuffer(GL_COLOR_ATTACHMENT0);
   f.PixelStorei(GL_PACK_ALIGNMENT, 4);
   f.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
   // Reading bound GL_READ_FRAMEBUFFER only; the draw binding is what the record says.
@@ -283,9 +281,6 @@ bool Device::ReadBackBuffer(Image* out) {
   for (int y = 0; y < h; ++y)
     std::memcpy(&out->argb[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(h - 1 - y) * w],
                 static_cast<size_t>(w) * sizeof(uint32_t));
-  if (getenv("HASH")) { uint64_t hsh = 1469598103934665603ull; size_t nz = 0; for (uint32_t p : out->argb) { hsh = (hsh ^ (p & 0xFFFFFF)) * 1099511628211ull; nz += (p & 0xFFFFFF) != 0; }
-    int dw, dh; SDL_GL_GetDrawableSize(gl_->window, &dw, &dh);
-    std::fprintf(stderr, "readback %dx%d drawable %dx%d hash %llx nonblack %zu\n", w, h, dw, dh, (unsigned long long)hsh, nz); }
   return true;
 }
 

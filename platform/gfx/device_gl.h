@@ -31,7 +31,7 @@ struct Device::Gl {
   bool s3tc = false;
 
   // Device objects.
-  Shader shader;
+  Shaders shaders;
   GLuint vao24 = 0, vao32 = 0;  // the streamed buffer as Vertex and as Vertex2
   GLuint stream = 0;            // dynamic vertex buffer, filled front to back, orphaned when full
   GLsizeiptr streamUsed = 0;
@@ -48,11 +48,20 @@ struct Device::Gl {
     GLuint vao = 0, arrayBuffer = 0, fbo = 0;
     GLenum dstBlend = GL_ONE_MINUS_SRC_ALPHA;
     bool depthMask = false, depthTest = false, depthClamp = false;
-    int mode = 0;
-    float factor = 1, flipY = 1;
+    Program* program = nullptr;
   } now;
+  // World x view x projection as the device was given it, and what the programs get: that with GL's
+  // depth range and the render-target flip folded in. A new version whenever the latter changes.
   float mvp[16] = {};
   bool mvpDirty = true;
+  float glMvp[16] = {};
+  float glMvpFlip = 1;
+  uint64_t glMvpVersion = 0;
+
+  // Whether the window's own framebuffer stands in for the back buffer (same size, no depth buffer
+  // wanted): drawing straight into it spares the copy at present.
+  bool direct = false;
+  bool windowHasAlpha = false;  // the window's framebuffer keeps alpha bits
 
   // Makes the context current on the window; false when the window is gone.
   bool MakeCurrent();
@@ -67,6 +76,10 @@ struct Device::Gl {
   void BindVao(GLuint vao);
   void BindArrayBuffer(GLuint buffer);
   void BindFramebuffer(GLuint fbo);
+  // The back buffer's framebuffer: the window's (0) when direct.
+  GLuint BackBufferFbo() const { return direct ? 0 : backBuffer.Framebuffer(); }
+  // Makes `program` current.
+  void UseProgram(Program& program);
   // Copies `bytes` into the streamed buffer at a multiple of `stride`; returns the first vertex's
   // index there.
   GLint Stream(const void* data, GLsizeiptr bytes, GLsizeiptr stride);

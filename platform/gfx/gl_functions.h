@@ -37,6 +37,7 @@ namespace plat::gfx {
   X(void, DeleteRenderbuffers, GLsizei, const GLuint*)                                                 \
   X(void, BindRenderbuffer, GLenum, GLuint)                                                            \
   X(void, RenderbufferStorage, GLenum, GLenum, GLsizei, GLsizei)                                       \
+  X(void, GetFramebufferAttachmentParameteriv, GLenum, GLenum, GLenum, GLint*)                         \
   X(void, BlitFramebuffer, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) \
   X(const GLubyte*, GetStringi, GLenum, GLuint)                                                        \
   X(void, GetFloatv, GLenum, GLfloat*)                                                                 \
@@ -61,6 +62,7 @@ namespace plat::gfx {
   X(GLuint, CreateProgram, void)                                                                       \
   X(void, DeleteProgram, GLuint)                                                                       \
   X(void, AttachShader, GLuint, GLuint)                                                                \
+  X(void, DetachShader, GLuint, GLuint)                                                                \
   X(void, BindAttribLocation, GLuint, GLuint, const GLchar*)                                           \
   X(void, BindFragDataLocation, GLuint, GLuint, const GLchar*)                                         \
   X(void, LinkProgram, GLuint)                                                                         \
