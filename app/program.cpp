@@ -2,6 +2,7 @@
 
 #include "app/program_steps.h"
 #include "app/veiled_app.h"
+#include "effects/particle_readers.h"
 #include "engine/engine_hooks.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
@@ -76,6 +77,7 @@ void CreateServices() {
   g_updatingList = new CUpdatingList();
   if (!g_guiFlags) g_guiFlags = new GuiFlags();  // lives until the process ends
   g_resourceManager = new CResourceManager();
+  InstallParticleReaders();
   // The profile store (and its Load) comes here.
   g_cursor = new CCursor();
   g_cursor->Init();

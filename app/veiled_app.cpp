@@ -4,16 +4,6 @@
 
 CVeiledApp* g_app = nullptr;
 
-bool CLogoGUI::Start() {
-  running = false;
-  return true;
-}
-
-bool CLoadingGUI::Start() {
-  busy = false;
-  return true;
-}
-
 void CVeiledApp::CSoundVolumeSetter::Update(float) {
   // Music and effect volumes go to 0, then 1, then the settings' values; then the setter leaves the
   // list, so it runs exactly once.

@@ -1,21 +1,9 @@
 #pragma once
 // The application object: runs the start-up states (logo, loading, game) once per frame.
 
+#include "app/loading_gui.h"
+#include "app/logo_gui.h"
 #include "media/updating_list.h"
-
-// The start-up screens' command sinks. The logo and loading screens arrive with their own widgets;
-// until then each finishes as soon as it starts.
-class CLogoGUI {
- public:
-  bool Start();
-  bool running = false;  // set while the logo window is open
-};
-
-class CLoadingGUI {
- public:
-  bool Start();
-  bool busy = false;  // set while loading runs
-};
 
 class CGameGUI {};
 

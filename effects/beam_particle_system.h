@@ -53,17 +53,14 @@ class CBeamParticleSystem {
   uint32_t LiveCount() const { return liveCount_; }
   const ParticlePool<Beam>& Beams() const { return pool_; }
 
+  double alphaScale = 1.0;  // kept for the owners; the system itself does not use it
+  bool hidden = false;      // nothing is drawn while set
+
  private:
   void Spawn(Beam& b);
 
   BeamParticleInfo* info_ = nullptr;
   bool initialised_ = false;
-
- public:
-  double alphaScale = 1.0;  // kept for the owners; the system itself does not use it
-  bool hidden = false;      // nothing is drawn while set
-
- private:
   float age_ = kStopped;  // -2 stopped, -1 endless, else seconds since firing
   float emissionResidue_ = 0;
   float x_ = 0, y_ = 0;

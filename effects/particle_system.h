@@ -37,8 +37,8 @@ class CParticleSystem {
   // Reads a description file into desc. False, after the box "Cannot find particle" (the file name as
   // text), when the file cannot be read; false without a box when it does not parse, has no root "ps" or
   // lacks a required attribute or Tex; false after the box "Cannot find texture for particle" (the texture
-  // name as text) when the texture does not load.
-  // The texture comes from the given manager (the process-wide one by default).
+  // name as text) when the texture does not load. A failed read leaves desc as it was. The texture comes
+  // from the given manager (the process-wide one by default).
   static bool LoadDescription(const char* file, ParticleDescription* desc);
   static bool LoadDescription(const char* file, ParticleDescription* desc, CResourceManager* manager);
 
@@ -72,23 +72,18 @@ class CParticleSystem {
   // A clip rectangle; no owner switches it on and the drawing ignores it.
   bool clipped = false;
   double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-
- private:
-  void Emit(float emitTime);
-  void Spawn(Particle& p);
-
-  ParticleDescription* desc_ = nullptr;
-  bool initialised_ = false;
-
- public:
   // The drawing transform: place = position * positionScale + offset; scale = size * sizeScale.
   float offsetX = 0, offsetY = 0;
   float sizeScale = 1, positionScale = 1;
 
  private:
+  void Spawn(Particle& p);
+
+  ParticleDescription* desc_ = nullptr;
+  bool initialised_ = false;
   float age_ = kStopped;  // -2 stopped, -1 emitting for ever, else seconds since firing
   float emissionResidue_ = 0;
-  float prevX_ = 0, prevY_ = 0, x_ = 0, y_ = 0;
+  float prevX_ = 0, prevY_ = 0, x_ = 0, y_ = 0;  // emitter of the previous and of this frame
   uint32_t liveCount_ = 0;
   ParticlePool<Particle> pool_;
 };

@@ -75,7 +75,7 @@ struct PictureElement {
   CSoundSample* clickSound = nullptr;
   void* video = nullptr;
 
-  // What Scn, Ps, Psb and videos were made from, kept so that they can be made once their media exist.
+  // What Scn, Ps and Psb elements were made from (as the file says), and the video asked for.
   std::string sourceName;
   double fps = 0;
   bool loop = true;

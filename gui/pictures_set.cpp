@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/qor.h"
+#include "gui/picture_effects.h"
 #include "gui/special_pictures_set.h"
 #include "gui/widget_manager.h"
 #include "media/resource_manager.h"
@@ -248,10 +249,18 @@ int CPicturesSet::AddSpecial(int id, double x, double y, int z) {
 // Releasing elements.
 
 void CPicturesSet::Release(PictureElement& e) {
-  // Kinds whose media classes have not landed yet (scene players, particle systems, videos) never hold
-  // an object of ours: their resources are only kept, so nothing is released for them.
+  // Videos have no class yet: an element only keeps the file it was asked to play.
   if (e.ownsResource) {
     switch (e.kind) {
+      case PictureElementKind::Scn:
+      case PictureElementKind::Ps:
+      case PictureElementKind::Psb:
+        // One object may sit in several elements (SetOwnedObject on a shared id): delete it once.
+        if (e.resource)
+          for (PictureElement& other : elements_)
+            if (&other != &e && other.kind == e.kind && other.resource == e.resource) other.resource = nullptr;
+        picture_effects::Release(e);
+        break;
       case PictureElementKind::Texture:
         if (CTextureInfo* t = e.Picture(); t && !t->isRegion) Unload(t);
         break;

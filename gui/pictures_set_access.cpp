@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/picture_effects.h"
 #include "gui/pictures_set.h"
 
 void CPicturesSet::SetAlpha(int id, double alpha) {
@@ -167,17 +168,23 @@ void CPicturesSet::StopAnimation(int id) {
   ForId(id, [&](PictureElement& e) { e.animator.StopFlash(); });
 }
 
-// Particle systems and videos are kept as asked for until their media classes exist.
 void CPicturesSet::FireParticles(int id) {
   ForId(id, [&](PictureElement& e) {
-    if (e.kind == PictureElementKind::Ps || e.kind == PictureElementKind::Psb) e.fire = true;
+    if (e.kind != PictureElementKind::Ps && e.kind != PictureElementKind::Psb) return;
+    e.fire = true;
+    double x, y;
+    DrawPosition(e, &x, &y);
+    picture_effects::Fire(e, x, y);
   });
 }
 void CPicturesSet::StopParticles(int id) {
   ForId(id, [&](PictureElement& e) {
-    if (e.kind == PictureElementKind::Ps || e.kind == PictureElementKind::Psb) e.fire = false;
+    if (e.kind != PictureElementKind::Ps && e.kind != PictureElementKind::Psb) return;
+    e.fire = false;
+    picture_effects::Stop(e);
   });
 }
+// Videos have no class yet: the element keeps the file and the loop time.
 void CPicturesSet::AttachVideo(int id, const char* file, int duration) {
   ForId(id, [&](PictureElement& e) {
     e.videoFile = file ? file : "";

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/qor.h"
+#include "gui/picture_effects.h"
 #include "gui/picture_frame_sequence.h"
 #include "gui/picture_hooks.h"
 #include "gui/pictures_set.h"
@@ -187,19 +188,24 @@ void PicturesSetLoader::Sequence(const TiXmlElement& el) {
   Shift(set_, id, el);
 }
 
-// Scene players do not exist yet: the element keeps the scene's name, frame rate and loop flag.
+// The set owns the player it makes here (and its reference to the scene), autoremove or not: nobody
+// else knows of it. A scene that does not load gives a player that draws nothing.
 void PicturesSetLoader::Scene(const TiXmlElement& el) {
   const int idIn = I(el, "id", 0);
   const char* file = S(el, "fname");
   if (!file) return;
-  const int id = set_.AddScene(nullptr, idIn, D(el, "x", 683.0), D(el, "y", 384.0), I(el, "z", 0));
+  const double fps = D(el, "fps", 0);
+  const bool loop = I(el, "loop", 1) != 0;
+  CSceneAnimation* player = picture_effects::MakeScenePlayer(file, fps, loop);
+  const int id = set_.AddScene(player, idIn, D(el, "x", 683.0), D(el, "y", 384.0), I(el, "z", 0));
   PictureElement& e = set_.elements_.back();
+  e.ownsResource = true;
   e.sourceName = file;
+  e.fps = fps;
+  e.loop = loop;
   Alpha(set_, id, el);
   RelId(set_, id, el);
   Oscillation(set_, id, el);
-  e.fps = D(el, "fps", 0);
-  e.loop = I(el, "loop", 1) != 0;
   AutoRemove(set_, id, el);
   Scale(set_, id, el);
   Angle(set_, id, el);
@@ -209,17 +215,19 @@ void PicturesSetLoader::Scene(const TiXmlElement& el) {
   Active(set_, id, el);
 }
 
-// Particle systems do not exist yet: the element keeps the description's name and the fire flag.
+// A description that does not load gives a system that never emits and counts as finished.
 void PicturesSetLoader::Particles(const TiXmlElement& el, bool beams) {
   const int idIn = I(el, "id", 0);
   const char* file = S(el, "fname");
   if (!file) return;
   const double x = D(el, "x", 0), y = D(el, "y", 0);
   const int z = I(el, "z", 0);
-  const int id = beams ? set_.AddPsb(nullptr, idIn, x, y, z) : set_.AddPs(nullptr, idIn, x, y, z);
+  const bool fire = I(el, "fire", 0) != 0;
+  const int id = beams ? set_.AddPsb(picture_effects::MakeBeams(file, x, y, fire), idIn, x, y, z)
+                       : set_.AddPs(picture_effects::MakeParticles(file, x, y, fire), idIn, x, y, z);
   PictureElement& e = set_.elements_.back();
   e.sourceName = file;
-  e.fire = I(el, "fire", 0) != 0;
+  e.fire = fire;
   Alpha(set_, id, el);
   RelId(set_, id, el);
   Oscillation(set_, id, el);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui/picture_colored_rect.h"
+#include "gui/picture_effects.h"
 #include "gui/pictures_set.h"
 #include "gui/special_pictures_set.h"
 #include "media/texture_info.h"
@@ -124,8 +125,13 @@ void CPicturesSet::RenderElement(const PictureElement& e) {
     case PictureElementKind::Special:
       if (auto* hosted = static_cast<CSpecialPicturesSet*>(e.resource)) hosted->Render(x, y, a, s, e.angle);
       return;
+    case PictureElementKind::Scn:
+    case PictureElementKind::Ps:
+    case PictureElementKind::Psb:
+      picture_effects::Render(e, x, y, a, DrawAngle(e));
+      return;
     default:
-      // Touch and Ghost draw nothing; scene players and particle systems have no classes yet.
+      // Touch and Ghost draw nothing.
       return;
   }
 }

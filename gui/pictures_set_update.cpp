@@ -1,6 +1,7 @@
 // One frame of a picture set: element animation, the set's fade and slide, and the owner's fade messages.
 #include <algorithm>
 
+#include "gui/picture_effects.h"
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_message.h"
 #include "gui/special_pictures_set.h"
@@ -29,8 +30,13 @@ void CPicturesSet::Update(float dtIn, bool) {
       case PictureElementKind::Special:
         if (auto* hosted = static_cast<CSpecialPicturesSet*>(e.resource)) hosted->Update(dt);
         break;
+      case PictureElementKind::Scn:
+      case PictureElementKind::Ps:
+      case PictureElementKind::Psb:
+        picture_effects::Update(e, dt);
+        break;
       default:
-        // Scene players, particle systems and videos have no classes yet; their elements only wait.
+        // Videos have no class yet; their elements only wait.
         break;
     }
     e.animator.Update(dt);

@@ -25,7 +25,8 @@ bool BackBuffer::Create(const GlFunctions& gl, int w, int h, bool depth, std::st
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  // No alpha, as a display's X8R8G8B8: blending leaves nothing in it that the screen would not show.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   gl.BindTexture(GL_TEXTURE_2D, 0);
 
   gl.GenFramebuffers(1, &fbo_);

@@ -1,6 +1,6 @@
 #pragma once
-// The virtual back buffer: a framebuffer object of exactly the size the engine chose, RGBA8 colour
-// and an optional 16-bit depth buffer.
+// The virtual back buffer: a framebuffer object of exactly the size the engine chose, RGB8 colour
+// without alpha and an optional 16-bit depth buffer.
 #include <string>
 
 #include "platform/gfx/gl_functions.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/gfx/device_gl.h"
@@ -19,7 +20,28 @@ bool ValidParams(const PresentParams& p) { return p.backBufferW > 0 && p.backBuf
 // Sleeping to pace frames would only slow tests down.
 bool MayPace() { return !Config().headless && dynamic_cast<ManualClock*>(Config().clock) == nullptr; }
 
-// Draws the back buffer scaled and centred into the window's own framebuffer, black around it.
+// Clears the parts of the window around the picture.
+void ClearBars(const GlFunctions& f, const ViewRect& v, int dw, int dh) {
+  const int right = v.x + v.w, bottom = v.y + v.h;
+  const Rect bars[4] = {{0, 0, dw, v.y},
+                        {0, bottom, dw, dh - bottom},
+                        {0, v.y, v.x, v.h},
+                        {right, v.y, dw - right, v.h}};
+  bool any = false;
+  for (const Rect& r : bars) {
+    if (r.w <= 0 || r.h <= 0) continue;
+    if (!any) {
+      f.Enable(GL_SCISSOR_TEST);
+      f.ClearColor(0, 0, 0, 1);
+      any = true;
+    }
+    f.Scissor(r.x, dh - (r.y + r.h), r.w, r.h);  // GL counts rows from the bottom
+    f.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  if (any) f.Disable(GL_SCISSOR_TEST);
+}
+
+// Copies the back buffer scaled and centred into the window's own framebuffer, black around it.
 void ShowBackBuffer(const Device::Gl& gl) {
   const GlFunctions& f = gl.f;
   const BackBuffer& bb = gl.backBuffer;
@@ -27,12 +49,10 @@ void ShowBackBuffer(const Device::Gl& gl) {
   SDL_GL_GetDrawableSize(gl.window, &dw, &dh);
   f.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   f.Viewport(0, 0, dw, dh);
-  f.Disable(GL_SCISSOR_TEST);
   f.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  f.ClearColor(0, 0, 0, 1);
-  f.Clear(GL_COLOR_BUFFER_BIT);
   const ViewRect v = FitBackBuffer(bb.Width(), bb.Height(), dw, dh);
-  const int y0 = dh - (v.y + v.h);  // GL counts rows from the bottom
+  ClearBars(f, v, dw, dh);
+  const int y0 = dh - (v.y + v.h);
   const bool sameSize = v.w == bb.Width() && v.h == bb.Height();
   f.BindFramebuffer(GL_READ_FRAMEBUFFER, bb.Framebuffer());
   f.BlitFramebuffer(0, 0, bb.Width(), bb.Height(), v.x, y0, v.x + v.w, y0 + v.h, GL_COLOR_BUFFER_BIT,
@@ -101,6 +121,15 @@ std::unique_ptr<Device> Device::Create(Window& window, const PresentParams& para
   gl.f.GetIntegerv(GL_MINOR_VERSION, &minor);
   if (major * 10 + minor < 33) return fail("OpenGL 3.3 is needed");
   if (!gl.CreateObjects(error)) return nullptr;
+  // A window framebuffer with alpha would take the blends' alpha into the window; it only ever gets
+  // the opaque copy.
+  GLint alphaBits = -1;
+  gl.f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.f.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                           &alphaBits);
+  gl.windowHasAlpha = gl.f.GetError() != GL_NO_ERROR || alphaBits != 0;
+  gl.now.fbo = 0;
+  std::fprintf(stderr, "alpha bits %d\n", alphaBits);
 
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(gl.window, &mode) == 0 && mode.refresh_rate >= 30)
@@ -151,6 +180,8 @@ bool Device::Reset(const PresentParams& params) {
     if (!MakeTargetObjects(*t)) targetsOk = false;
   }
   gl_->streamUsed = kStreamBytes;  // start the next batch in fresh storage
+  gl_->direct = false;              // the fresh framebuffer holds the picture from now on
+  ChoosePresentPath();
   BindTarget(true);
   if (!targetsOk) {
     gl_->lastError = "cannot re-create a render target";
@@ -166,7 +197,7 @@ bool Device::TargetHasDepth() const { return target_ ? target_->depth_ != 0 : gl
 
 void Device::BindTarget(bool wholeViewport) {
   Gl& gl = *gl_;
-  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.backBuffer.Framebuffer());
+  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.BackBufferFbo());
   if (wholeViewport) viewport_ = Rect{0, 0, TargetW(), TargetH()};
   ApplyViewport();
 }
@@ -186,10 +217,32 @@ void Device::SetViewport(int x, int y, int w, int h) {
   ApplyViewport();
 }
 
+void Device::ChoosePresentPath() {
+  Gl& gl = *gl_;
+  const BackBuffer& bb = gl.backBuffer;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(gl.window, &dw, &dh);
+  const bool direct =
+      bb.Valid() && !bb.HasDepth() && !gl.windowHasAlpha && dw == bb.Width() && dh == bb.Height();
+  if (direct == gl.direct) return;
+  std::fprintf(stderr, "direct %d -> %d (%dx%d, bb %dx%d)\n", gl.direct, direct, dw, dh, bb.Width(), bb.Height());
+  if (direct) {
+    // What the back buffer holds (a clear before the first scene) stays.
+    gl.f.BindFramebuffer(GL_READ_FRAMEBUFFER, bb.Framebuffer());
+    gl.f.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.f.BlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  // A window that changed size keeps nothing worth copying.
+  gl.direct = direct;
+  gl.now.fbo = ~0u;
+  if (!target_) BindTarget(false);
+}
+
 bool Device::BeginScene(RenderTarget* target) {
   if (coop_ != CoopLevel::Ok || inScene_ || !gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
   if (target && (target->device_ != this || !target->Valid())) return false;
   target_ = target;
+  if (!target) ChoosePresentPath();
   BindTarget(true);
   inScene_ = true;
   return true;
@@ -231,29 +284,32 @@ void Device::Clear(uint32_t argb, bool depth) {
 
 bool Device::Present() {
   if (coop_ != CoopLevel::Ok || !gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
-  ShowBackBuffer(*gl_);
+  Gl& gl = *gl_;
+  // The capture is taken before the swap: afterwards the window's back buffer may hold anything.
+  const PlatformConfig& cfg = Config();
+  const uint64_t frame = presents_ + 1;
+  if (cfg.wantFrame && cfg.onPresent && cfg.wantFrame(frame)) {
+    Image img;
+    if (ReadBackBuffer(&img)) cfg.onPresent(img, frame);
+  }
+  if (!gl.direct) ShowBackBuffer(gl);
   Clock& clock = CurrentClock();
   const bool pace = params_.vsync && MayPace();
   const uint32_t beforeSwap = pace ? clock.NowMs() : 0;
-  SDL_GL_SwapWindow(gl_->window);
-  gl_->now.fbo = ~0u;
-  BindTarget(false);
+  SDL_GL_SwapWindow(gl.window);
   ++presents_;
+  gl.now.fbo = ~0u;
+  ChoosePresentPath();
+  BindTarget(false);
 
   if (pace) {
     // A swap that returns at once did not wait for the display: sleep out the rest of the interval.
-    const uint32_t interval = 1000u / static_cast<uint32_t>(gl_->refreshHz);
+    const uint32_t interval = 1000u / static_cast<uint32_t>(gl.refreshHz);
     const uint32_t now = clock.NowMs();
     const uint32_t swapMs = now - beforeSwap;
     const uint32_t sinceLast = now - lastPresentMs_;
     if (presents_ > 1 && swapMs * 4 < interval && sinceLast < interval) clock.SleepMs(interval - sinceLast);
     lastPresentMs_ = clock.NowMs();
-  }
-
-  const PlatformConfig& cfg = Config();
-  if (cfg.wantFrame && cfg.onPresent && cfg.wantFrame(presents_)) {
-    Image img;
-    if (ReadBackBuffer(&img)) cfg.onPresent(img, presents_);
   }
   if (cfg.afterPresent) cfg.afterPresent(presents_);
   return true;
@@ -261,26 +317,30 @@ bool Device::Present() {
 
 bool Device::ReadBackBuffer(Image* out) {
   if (!gl_->MakeCurrent() || !gl_->backBuffer.Valid()) return false;
-  const GlFunctions& f = gl_->f;
-  const int w = gl_->backBuffer.Width(), h = gl_->backBuffer.Height();
+  Gl& gl = *gl_;
+  const GlFunctions& f = gl.f;
+  const int w = gl.backBuffer.Width(), h = gl.backBuffer.Height();
   std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
-  gl_->ClearErrors();
-  f.BindFramebuffer(GL_READ_FRAMEBUFFER, gl_->backBuffer.Framebuffer());
-  f.ReadBuffer(GL_COLOR_ATTACHMENT0);
+  gl.ClearErrors();
+  f.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.BackBufferFbo());
+  f.ReadBuffer(gl.direct ? GL_BACK : GL_COLOR_ATTACHMENT0);
   f.PixelStorei(GL_PACK_ALIGNMENT, 4);
   f.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
   // Reading bound GL_READ_FRAMEBUFFER only; the draw binding is what the record says.
-  const GLuint drawn = gl_->now.fbo;
-  gl_->now.fbo = ~0u;
-  gl_->BindFramebuffer(drawn);
+  const GLuint drawn = gl.now.fbo;
+  gl.now.fbo = ~0u;
+  gl.BindFramebuffer(drawn);
   if (f.GetError() != GL_NO_ERROR) return false;
   out->w = w;
   out->h = h;
   out->argb.resize(rows.size());
-  // GL's first row is the bottom one.
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&out->argb[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(h - 1 - y) * w],
-                static_cast<size_t>(w) * sizeof(uint32_t));
+  // GL's first row is the bottom one. The back buffer has no alpha of its own: pixels are opaque,
+  // as the screen shows them.
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = &rows[static_cast<size_t>(h - 1 - y) * w];
+    uint32_t* dst = &out->argb[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
+  }
   return true;
 }
 

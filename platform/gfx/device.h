@@ -2,7 +2,7 @@
 // The drawing device over OpenGL 3.3 core, shaped like the Direct3D 8 device the engine was written
 // for: a virtual back buffer of the size the engine chooses (scaled and centred into the window at
 // present), render targets, textures with CPU shadows, one dynamic vertex buffer with a static quad
-// index buffer, and one small shader for the blend flags and combiners.
+// index buffer, and small shader programs for the blend flags and combiners.
 //
 // Matrices are row-vector (v' = v * M) as Direct3D takes them; depth 0..1 as in Direct3D. Render
 // states set once stay until changed; Reset keeps them. Use from one thread only.
@@ -141,6 +141,9 @@ class Device {
   // Binds the current target's framebuffer and applies the viewport, first made the whole target
   // when asked.
   void BindTarget(bool wholeViewport);
+  // Draws straight into the window's framebuffer while it has the back buffer's size (and no depth
+  // buffer is wanted), else into the back buffer's own, copied to the window at present.
+  void ChoosePresentPath();
   void ApplyViewport();
   // Brings GL's state to the device's before a draw; false when nothing may be drawn.
   bool PrepareDraw();

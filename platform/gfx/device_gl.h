@@ -65,7 +65,7 @@ struct Device::Gl {
 
   // Makes the context current on the window; false when the window is gone.
   bool MakeCurrent();
-  // The shader, buffers, samplers and the white texel; initial GL state.
+  // The programs, buffers, samplers and the white texel; initial GL state.
   bool CreateObjects(std::string* error);
   void DestroyObjects();
   void ApplySamplers();

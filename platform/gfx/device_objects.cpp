@@ -40,13 +40,12 @@ void DescribeSceneVertices(const GlFunctions& f) { DescribeVertices(f, sizeof(Ve
 
 bool Device::Gl::CreateObjects(std::string* error) {
   ClearErrors();
-  if (!shader.Create(f, error)) return false;
+  if (!shaders.Create(f, error)) return false;
   now = State{};
-  now.mode = 0;
-  f.Uniform1i(shader.mode, 0);
-  f.Uniform1f(shader.factor, 1.0f);
-  f.Uniform1f(shader.flipY, 1.0f);
+  now.program = &shaders.Get(Combiner::Modulate, false);
+  f.UseProgram(now.program->name);
   mvpDirty = true;
+  glMvpVersion = 0;
 
   s3tc = HasExtension(f, "GL_EXT_texture_compression_s3tc");
   maxAnisotropy = 1;
@@ -132,7 +131,7 @@ bool Device::Gl::CreateObjects(std::string* error) {
 }
 
 void Device::Gl::DestroyObjects() {
-  shader.Destroy(f);
+  shaders.Destroy(f);
   if (vao24 || vao32) {
     GLuint vaos[2] = {vao24, vao32};
     f.DeleteVertexArrays(2, vaos);
@@ -162,6 +161,13 @@ void Device::Gl::BindUnit(int unit, GLuint name) {
   f.BindTexture(GL_TEXTURE_2D, name);
   now.tex[unit] = name;
   ++stats->textureBinds;
+  ++stats->stateChanges;
+}
+
+void Device::Gl::UseProgram(Program& program) {
+  if (now.program == &program) return;
+  f.UseProgram(program.name);
+  now.program = &program;
   ++stats->stateChanges;
 }
 

@@ -1,6 +1,7 @@
 // Render state and the streamed draws.
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 
 #include "platform/gfx/device_gl.h"
 
@@ -53,29 +54,40 @@ bool Device::PrepareDraw() {
   gl.BindUnit(0, nameOf(bound_[0]));
   if (combiner_ == Combiner::Blend2ByDiffuseAlpha) gl.BindUnit(1, nameOf(bound_[1]));
 
-  const int mode = static_cast<int>(combiner_);
-  if (gl.now.mode != mode) {
-    f.Uniform1i(gl.shader.mode, mode);
-    gl.now.mode = mode;
-    ++stats_.stateChanges;
-  }
+  // An alpha-0 fragment adds nothing to colour or alpha under either blend (source factor alpha,
+  // destination 1 - alpha or 1); only a depth write would show it, so the test is needed only then.
+  const bool depthWrites = depthTest_ && (blendFlags_ & kBlendZWrite) != 0;
+  static const bool forceAt = getenv("ALPHATEST") != nullptr;
+  Program& program = gl.shaders.Get(combiner_, depthWrites || forceAt);
+  gl.UseProgram(program);
   if (combiner_ == Combiner::SceneTextureTimesFactor) {
     const float factor = factorAlpha_ / 255.0f;
-    if (gl.now.factor != factor) {
-      f.Uniform1f(gl.shader.factor, factor);
-      gl.now.factor = factor;
+    if (program.factorNow != factor) {
+      f.Uniform1f(program.factor, factor);
+      program.factorNow = factor;
       ++stats_.stateChanges;
     }
   }
+  // Direct3D's depth 0..1 becomes GL's -1..1 (z' = 2z - w) and render targets are drawn upside down
+  // so that their first row is the top: both folded into the matrix, which has rows for x, y, z, w.
   const float flip = target_ ? -1.0f : 1.0f;
-  if (gl.now.flipY != flip) {
-    f.Uniform1f(gl.shader.flipY, flip);
-    gl.now.flipY = flip;
-  }
-  if (gl.mvpDirty) {
-    f.UniformMatrix4fv(gl.shader.mvp, 1, GL_FALSE, gl.mvp);
+  if (gl.mvpDirty || gl.glMvpFlip != flip || gl.glMvpVersion == 0) {
+    if (gl.mvpDirty) ++stats_.stateChanges;
+    for (int r = 0; r < 4; ++r) {
+      const float* in = &gl.mvp[r * 4];
+      float* out = &gl.glMvp[r * 4];
+      out[0] = in[0];
+      out[1] = in[1] * flip;
+      out[2] = 2.0f * in[2] - in[3];
+      out[3] = in[3];
+    }
+    gl.glMvpFlip = flip;
     gl.mvpDirty = false;
-    ++stats_.stateChanges;
+    ++gl.glMvpVersion;
+  }
+  if (program.mvpVersion != gl.glMvpVersion) {
+    f.UniformMatrix4fv(program.mvp, 1, GL_FALSE, gl.glMvp);
+    program.mvpVersion = gl.glMvpVersion;
   }
 
   const GLenum dst = (blendFlags_ & kBlendAlphaBlend) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE;

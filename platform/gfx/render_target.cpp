@@ -86,7 +86,7 @@ bool Device::MakeTargetObjects(RenderTarget& t) {
     if (t.depth_ && !gl.now.depthMask) f.DepthMask(GL_FALSE);
   }
   // Back to the target drawn into now.
-  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.backBuffer.Framebuffer());
+  gl.BindFramebuffer(target_ ? target_->fbo_ : gl.BackBufferFbo());
   if (!ok) {
     DropTargetObjects(t);
     gl.lastError = "cannot make a render target framebuffer";
