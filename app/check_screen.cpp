@@ -44,7 +44,7 @@ double CheckScreen::Draw(const char* name, double x, double y, bool additive) {
 
 std::unique_ptr<CheckScreen> ShowCheckScreen() {
   auto screen = std::make_unique<CheckScreen>();
-  g_renderList->Add(screen.get(), 0, 0);
+  g_renderList->Add(screen.get(), 1000, 0);  // over whatever the program draws
   return screen;
 }
 

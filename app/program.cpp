@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/profile_manager.h"
 #include "app/program_steps.h"
 #include "app/veiled_app.h"
 #include "effects/particle_readers.h"
@@ -41,7 +42,7 @@ bool FrameFunc() {
   g_widgetManager->DeleteRetiredWindows();
   g_widgetManager->UpdateModalFades();
   g_settings->ApplyVideoMode();
-  // The active profile's play time is added here.
+  g_profileManager->AddTotalTime(dt);
   return false;
 }
 
@@ -78,7 +79,8 @@ void CreateServices() {
   if (!g_guiFlags) g_guiFlags = new GuiFlags();  // lives until the process ends
   g_resourceManager = new CResourceManager();
   InstallParticleReaders();
-  // The profile store (and its Load) comes here.
+  g_profileManager = new CProfileManager();
+  g_profileManager->Load();
   g_cursor = new CCursor();
   g_cursor->Init();
   g_soundManager = new CSoundManager();
@@ -96,7 +98,11 @@ void DeleteServices() {
   g_widgetManager = nullptr;
   delete g_cursor;
   g_cursor = nullptr;
-  // The profile store is saved and deleted here. The sound manager goes before the resource manager:
+  if (g_profileManager->ProfileCount() > 0) g_profileManager->Save();
+  g_profileManager->Clear();
+  delete g_profileManager;
+  g_profileManager = nullptr;
+  // The sound manager goes before the resource manager:
   // its music thread decodes straight from the cached file bytes.
   g_soundManager->Shutdown();
   delete g_soundManager;
@@ -163,6 +169,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   g_stringTable->Load();
   EngineHooks hooks;
   SetSettingsHooks(&hooks);
+  hooks.profilesFileExists = ProfilesFileExists;
   hooks.translate = [](const std::string& text) { return std::string(g_stringTable->Translate(text.c_str())); };
   SetEngineHooks(hooks);
 

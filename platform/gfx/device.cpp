@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -341,6 +342,8 @@ bool Device::ReadBackBuffer(Image* out) {
     uint32_t* dst = &out->argb[static_cast<size_t>(y) * w];
     for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
   }
+  if (getenv("HASH")) { uint64_t hsh = 1469598103934665603ull; size_t nz = 0; for (uint32_t p : out->argb) { hsh = (hsh ^ (p & 0xFFFFFF)) * 1099511628211ull; nz += (p & 0xFFFFFF) != 0; }
+    std::fprintf(stderr, "readback %dx%d hash %llx nonblack %zu\n", w, h, (unsigned long long)hsh, nz); }
   return true;
 }
 

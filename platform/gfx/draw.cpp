@@ -58,7 +58,8 @@ bool Device::PrepareDraw() {
   // destination 1 - alpha or 1); only a depth write would show it, so the test is needed only then.
   const bool depthWrites = depthTest_ && (blendFlags_ & kBlendZWrite) != 0;
   static const bool forceAt = getenv("ALPHATEST") != nullptr;
-  Program& program = gl.shaders.Get(combiner_, depthWrites || forceAt);
+  static const bool one = getenv("ONEPROG") != nullptr;
+  Program& program = gl.shaders.Get(one ? Combiner::Modulate : combiner_, depthWrites || forceAt);
   gl.UseProgram(program);
   if (combiner_ == Combiner::SceneTextureTimesFactor) {
     const float factor = factorAlpha_ / 255.0f;

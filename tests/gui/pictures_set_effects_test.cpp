@@ -68,8 +68,8 @@ std::string SquareScene() {
   u32(1);
   const double opacity = 1.0;
   b.append(reinterpret_cast<const char*>(&opacity), 8);
-  u32(9);
-  b += "white.png";
+  u32(8);
+  b += "blue.png";
   u32(1);  // meshes
   u32(4);
   const float corners[4][4] = {{-20, 20, 0, 0}, {20, 20, 1, 0}, {20, -20, 1, 1}, {-20, -20, 0, 1}};
@@ -77,7 +77,7 @@ std::string SquareScene() {
     f32(c[0]);
     f32(0);
     f32(c[1]);
-    u32(kBlue);
+    u32(0xFFFFFFFF);
     f32(c[2]);
     f32(c[3]);
   }
@@ -97,7 +97,7 @@ class PicturesSetEffects : public PicturesSetEngineTest {
     PicturesSetEngineTest::SetUp();
     Picture("particles/spark.png", 8, 8, 0xFFFFFFFF);
     Picture("particles/ray.png", 8, 8, 0xFFFFFFFF);
-    Picture("graph/scene_tex/white.png", 8, 8, 0xFFFFFFFF);
+    Picture("graph/scene_tex/blue.png", 8, 8, kBlue);
     Write("fx/sparks.psi", Sparks("-1"));
     Write("fx/burst.psi", Sparks("0.2"));
     Write("fx/beams.psb", kBeams);
