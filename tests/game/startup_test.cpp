@@ -16,11 +16,15 @@ size_t IndexOf(const std::vector<std::string>& v, const std::string& s) {
 
 TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
   HeadlessOptions o;
-  o.frames = 60;
+  o.frames = 86;
+  o.desktopW = 1366;
+  o.desktopH = 768;
+  AddKey(&o, 27, 65);           // Escape ends the logo once its first picture is shown
+  AddClick(&o, 683, 384, 80);   // a click ends the loading screen once the list is loaded
   HeadlessResult r = RunHeadless(o);
   EXPECT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.frames, 60u);
+  EXPECT_EQ(r.frames, 86u);
   EXPECT_EQ(r.startupState, 5);  // logo, loading, game
   EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
 

@@ -44,7 +44,8 @@ TEST_F(DeviceTest, ClearsTheBackBufferAndReadsItBack) {
   ASSERT_TRUE(device->ReadBackBuffer(&img));
   EXPECT_EQ(img.w, 320);
   EXPECT_EQ(img.h, 200);
-  EXPECT_TRUE(AllPixels(img, 0x80336699)) << std::hex << img.At(0, 0);
+  // Read back as a screen shows it: the colour, opaque.
+  EXPECT_TRUE(AllPixels(img, 0xFF336699)) << std::hex << img.At(0, 0);
 }
 
 TEST_F(DeviceTest, ReadBackRowsAreTopDown) {
