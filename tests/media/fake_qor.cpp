@@ -1,7 +1,8 @@
 #include "fake_qor.h"
 
 #include <cstdlib>
-#include <cstring>
+
+#include "support/memory_files.h"
 
 namespace mvtest {
 
@@ -30,14 +31,9 @@ int FakeQor::System_GetStateInt(int state) {
 }
 
 void* FakeQor::Resource_Load(const char* filename, uint32_t* size) {
-  if (size) *size = 0;
-  if (!filename) return nullptr;
-  auto it = files.find(filename);
-  if (it == files.end()) return nullptr;
+  void* p = LoadFromMemory(files, filename, size);
+  if (!p) return nullptr;
   ++resourceLoads;
-  void* p = std::malloc(it->second.size() + 1);
-  std::memcpy(p, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32_t>(it->second.size());
   ++outstandingBuffers;
   return p;
 }
