@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdlib>
-#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/gfx/device_gl.h"
@@ -130,7 +128,6 @@ std::unique_ptr<Device> Device::Create(Window& window, const PresentParams& para
                                            &alphaBits);
   gl.windowHasAlpha = gl.f.GetError() != GL_NO_ERROR || alphaBits != 0;
   gl.now.fbo = 0;
-  std::fprintf(stderr, "alpha bits %d\n", alphaBits);
 
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(gl.window, &mode) == 0 && mode.refresh_rate >= 30)
@@ -226,17 +223,15 @@ void Device::ChoosePresentPath() {
   const bool direct =
       bb.Valid() && !bb.HasDepth() && !gl.windowHasAlpha && dw == bb.Width() && dh == bb.Height();
   if (direct == gl.direct) return;
-  std::fprintf(stderr, "direct %d -> %d (%dx%d, bb %dx%d)\n", gl.direct, direct, dw, dh, bb.Width(), bb.Height());
   if (direct) {
     // What the back buffer holds (a clear before the first scene) stays.
     gl.f.BindFramebuffer(GL_READ_FRAMEBUFFER, bb.Framebuffer());
     gl.f.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.f.BlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  // A window that changed size keeps nothing worth copying.
+  // A window that changed size keeps nothing worth copying. The caller binds the target again.
   gl.direct = direct;
   gl.now.fbo = ~0u;
-  if (!target_) BindTarget(false);
 }
 
 bool Device::BeginScene(RenderTarget* target) {
@@ -342,8 +337,6 @@ bool Device::ReadBackBuffer(Image* out) {
     uint32_t* dst = &out->argb[static_cast<size_t>(y) * w];
     for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
   }
-  if (getenv("HASH")) { uint64_t hsh = 1469598103934665603ull; size_t nz = 0; for (uint32_t p : out->argb) { hsh = (hsh ^ (p & 0xFFFFFF)) * 1099511628211ull; nz += (p & 0xFFFFFF) != 0; }
-    std::fprintf(stderr, "readback %dx%d hash %llx nonblack %zu\n", w, h, (unsigned long long)hsh, nz); }
   return true;
 }
 

@@ -56,7 +56,10 @@ class Device {
   void EndScene();
   bool InScene() const { return inScene_; }
   // Shows the back buffer in the window; paces by sleeping where the swap interval is not honoured.
-  // False while the device is not Ok.
+  // A frame the configuration asks for is read before the swap. Where the window's own framebuffer
+  // serves as the back buffer, what it holds after the swap is whatever the window system leaves
+  // (the offscreen driver keeps the frame), as after a discarding Direct3D swap. False while the
+  // device is not Ok.
   bool Present();
   // Clears the viewport of the current target (the back buffer outside a scene); depth too when asked
   // and the target has a depth buffer.
@@ -114,6 +117,8 @@ class Device {
   // Textures keep their shadows and GPU copies; nothing to drop.
   void EvictManagedResources() {}
 
+  // The back buffer as the screen shows it: top row first, every pixel opaque (the back buffer has
+  // no alpha of its own).
   bool ReadBackBuffer(Image* out);
   uint64_t PresentCount() const { return presents_; }
   const DeviceStats& Stats() const { return stats_; }
@@ -141,8 +146,9 @@ class Device {
   // Binds the current target's framebuffer and applies the viewport, first made the whole target
   // when asked.
   void BindTarget(bool wholeViewport);
-  // Draws straight into the window's framebuffer while it has the back buffer's size (and no depth
-  // buffer is wanted), else into the back buffer's own, copied to the window at present.
+  // Draws go straight into the window's framebuffer while it has the back buffer's size (and no
+  // depth buffer is wanted), else into the back buffer's own, copied into the window at present.
+  // Leaves the framebuffer binding to be made again.
   void ChoosePresentPath();
   void ApplyViewport();
   // Brings GL's state to the device's before a draw; false when nothing may be drawn.

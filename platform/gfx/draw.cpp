@@ -1,7 +1,6 @@
 // Render state and the streamed draws.
 #include <algorithm>
 #include <cstring>
-#include <cstdlib>
 
 #include "platform/gfx/device_gl.h"
 
@@ -57,9 +56,7 @@ bool Device::PrepareDraw() {
   // An alpha-0 fragment adds nothing to colour or alpha under either blend (source factor alpha,
   // destination 1 - alpha or 1); only a depth write would show it, so the test is needed only then.
   const bool depthWrites = depthTest_ && (blendFlags_ & kBlendZWrite) != 0;
-  static const bool forceAt = getenv("ALPHATEST") != nullptr;
-  static const bool one = getenv("ONEPROG") != nullptr;
-  Program& program = gl.shaders.Get(one ? Combiner::Modulate : combiner_, depthWrites || forceAt);
+  Program& program = gl.shaders.Get(combiner_, depthWrites);
   gl.UseProgram(program);
   if (combiner_ == Combiner::SceneTextureTimesFactor) {
     const float factor = factorAlpha_ / 255.0f;

@@ -1,7 +1,6 @@
 #include "platform/gfx/shader.h"
 
 #include <vector>
-#include <cstdlib>
 
 namespace plat::gfx {
 namespace {
@@ -96,21 +95,8 @@ bool Shaders::Create(const GlFunctions& gl, std::string* error) {
   bool ok = true;
   for (int c = 0; c < kCombiners && ok; ++c) {
     for (bool alphaTest : {false, true}) {
-      std::string src =
+      const std::string src =
           std::string(kFragmentHead) + kCombinerBodies[c] + (alphaTest ? kAlphaTest : "") + "  oColor = c;\n}\n";
-      if (getenv("UBER")) src = std::string(kFragmentHead) + "  const int uMode = " + std::to_string(c) + ";\n" + R"(
-  vec4 t = texture(uTex0, vUv);
-  vec4 c;
-  if (uMode == 0) c = t * vColor;
-  else if (uMode == 1) c = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
-  else if (uMode == 2) c = vec4(vColor.rgb, t.a * vColor.a);
-  else if (uMode == 3) c = mix(t, texture(uTex1, vUv2), vColor.a);
-  else if (uMode == 4) c = t;
-  else c = vec4(t.rgb, t.a * uFactor);
-  if (c.a < 0.5 / 255.0) discard;
-  oColor = c;
-}
-)";
       const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, src, error);
       const GLuint name = fs ? Link(gl, vs, fs, error) : 0;
       if (fs) gl.DeleteShader(fs);

@@ -1,6 +1,7 @@
 // Music through the whole program into SDL's disk audio driver: audible after the fade-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +39,13 @@ TEST(Music, TheMenuTrackIsAudibleAfterItsFadeIn) {
   samples.resize(std::fread(samples.data(), sizeof(int16_t), samples.size(), f));
   std::fclose(f);
   ASSERT_GT(samples.size(), 44100u) << "less than half a second was recorded";
-  // The last half second of the recording, well after the fade-in, carries music.
-  size_t n = samples.size();
-  EXPECT_GT(Rms(samples, n - 44100, n), 0.01);
+  // The recording starts silent (the fade-in starts at -10000) and carries music once it has risen.
+  const size_t window = 22050;  // a quarter of a second of stereo samples
+  double loudest = 0;
+  for (size_t from = 0; from + window <= samples.size(); from += window)
+    loudest = std::max(loudest, Rms(samples, from, from + window));
+  EXPECT_LT(Rms(samples, 0, 2048), 0.002);
+  EXPECT_GT(loudest, 0.01);
 }
 
 }  // namespace

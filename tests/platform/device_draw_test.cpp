@@ -38,23 +38,26 @@ TEST_F(DeviceDrawTest, BlendFlagsGiveTheExpectedColoursInOneFrame) {
       {"alpha-0 texels, additive", 1, true, 0x00FFFFFF, TexFormat::A8R8G8B8, 0xFFFFFFFF, 0x000040},
       {"X8R8G8B8 is sampled opaque", 2, true, 0x00FF0000, TexFormat::X8R8G8B8, 0xFFFFFFFF, 0xFF0000},
   };
+  // The lower row is drawn with depth writes, which take the alpha-tested programs: the colours
+  // must not differ.
   const int n = static_cast<int>(std::size(cases));
-  ASSERT_NE(MakeDevice(12 * n, 12), nullptr);
+  ASSERT_NE(MakeDevice(12 * n, 24, true), nullptr);
   std::vector<std::unique_ptr<plat::gfx::Texture>> textures;
+  for (const Case& c : cases) textures.push_back(c.textured ? Solid(c.texel, 2, 2, c.format) : nullptr);
   ASSERT_TRUE(device->BeginScene(nullptr));
-  device->Clear(kBackground);
-  for (int i = 0; i < n; ++i) {
-    const Case& c = cases[i];
-    plat::gfx::Texture* tex = nullptr;
-    if (c.textured) {
-      textures.push_back(Solid(c.texel, 2, 2, c.format));
-      tex = textures.back().get();
-    }
-    DrawQuad(static_cast<float>(i * 12), 0, 12, 12, c.vertex, tex, c.blend);
+  device->Clear(kBackground, true);
+  for (int row = 0; row < 2; ++row) {
+    device->SetDepthTest(row == 1);
+    for (int i = 0; i < n; ++i)
+      DrawQuad(static_cast<float>(i * 12), static_cast<float>(row * 12), 12, 12, cases[i].vertex,
+               textures[i].get(), cases[i].blend | (row == 1 ? plat::gfx::kBlendZWrite : 0));
   }
   device->EndScene();
   const plat::Image img = Frame();
-  for (int i = 0; i < n; ++i) EXPECT_TRUE(RgbNear(img.At(i * 12 + 6, 6), cases[i].want)) << cases[i].what;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < n; ++i)
+      EXPECT_TRUE(RgbNear(img.At(i * 12 + 6, row * 12 + 6), cases[i].want))
+          << cases[i].what << (row == 1 ? ", depth writes" : "");
 }
 
 TEST_F(DeviceDrawTest, EveryTextureFormatDrawsItsTexels) {

@@ -91,6 +91,10 @@ TEST_F(DeviceTest, PresentScalesTheBackBufferIntoTheWindowBetweenBlackBars) {
   clearColor(0, 0, 1, 1);
   clear(GL_COLOR_BUFFER_BIT);
   disable(GL_SCISSOR_TEST);
+  // Whatever the window held around the picture (a window's back buffer after a swap) is cleared.
+  bind(GL_DRAW_FRAMEBUFFER, 0);
+  clearColor(1, 1, 1, 1);
+  clear(GL_COLOR_BUFFER_BIT);
   ASSERT_TRUE(device->Present());
 
   // The offscreen driver keeps the window's picture after the swap, so it can be read.
