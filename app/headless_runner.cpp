@@ -262,6 +262,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     if (g_app) r.startupState = g_app->State();
     clock.Advance(o.stepMs);
     input.OnPresent(frame);
+    if (o.afterFrame) o.afterFrame(frame);
   };
   // The engine seeds itself from the clock at start-up; a given seed replaces that before the first frame.
   ProgramHooks hooks;

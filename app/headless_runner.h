@@ -34,6 +34,7 @@ struct HeadlessOptions {
   bool checkScreen = false;  // draw the built-in check screen over the program's frames
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
   std::function<void()> afterServices;  // tests: runs once every service exists
+  std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
 };
 
 struct HeadlessResult {

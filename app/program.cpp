@@ -2,6 +2,7 @@
 
 #include "app/profile_manager.h"
 #include "app/program_steps.h"
+#include "app/screen_factory.h"
 #include "app/veiled_app.h"
 #include "effects/particle_readers.h"
 #include "engine/engine_hooks.h"
@@ -89,6 +90,7 @@ void CreateServices() {
   g_settings->onVolumesChanged = [] {
     if (g_soundManager) g_soundManager->ApplyVolumesFromSettings();
   };
+  RegisterGameScreens();
   ProgramStep("services created");
 }
 
@@ -206,6 +208,8 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
     g_qor->System_SetStateFunc(QOR_RENDERFUNC, nullptr);
     g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, nullptr);
     g_widgetManager->CloseAll();
+    // The root screen hands its menu, town and dialogs to the deferred deletion.
+    FlushDeferredDeletes();
     ProgramStep("windows closed");
     DeleteServices();
   }

@@ -1,5 +1,6 @@
 #include "app/veiled_app.h"
 
+#include "app/game.h"
 #include "media/sound_manager.h"
 
 CVeiledApp* g_app = nullptr;
@@ -26,7 +27,7 @@ bool CVeiledApp::Update(float) {
       if (!loading.busy) {
         state_ = kGame;
         g_soundManager->ApplyVolumesFromSettings();
-        // The game window opens here.
+        CGame::Create();
       }
       break;
     default:

@@ -3,9 +3,14 @@
 
 #include "app/loading_gui.h"
 #include "app/logo_gui.h"
+#include "gui/gui_command_sink.h"
 #include "media/updating_list.h"
 
-class CGameGUI {};
+// The game window's command sink: the root screen handles everything itself.
+class CGameGUI : public CGUICommandSink {
+ public:
+  void OnCommand(int, int, int, CWidgetWnd*) override {}
+};
 
 class CVeiledApp {
  public:

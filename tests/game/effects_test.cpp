@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
-#include "platform/image/decode.h"
+#include "support/png_file.h"
 
 namespace {
 
@@ -15,14 +15,7 @@ struct Rect {
   bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
-bool ReadPng(const std::string& path, plat::image::DecodedImage* img) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::vector<uint8_t> bytes(1 << 23);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  std::fclose(f);
-  return plat::image::DecodeToArgb(bytes.data(), bytes.size(), img);
-}
+using mvtest::ReadPng;
 
 TEST(Effects, OnlyTheAnimatedPartsOfTheTestScreenChange) {
   HeadlessOptions o;

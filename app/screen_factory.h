@@ -1,0 +1,26 @@
+#pragma once
+// The one place the controller gets its screens from. Each screen's code registers its maker when it
+// is linked in (RegisterGameScreens); a kind without a maker gives null, and the controller steps over
+// that entry.
+#include <memory>
+#include <string>
+
+#include "app/game_screen.h"
+
+enum class ScreenKind { Match3, Solitaire, Mahjong, Hog, Ftd, Options, Help, Hint, Story, Count };
+
+struct ScreenArgs {
+  int number = 0;      // level number, mini-game number, help page, options or hint mode
+  int fileNumber = 0;  // match-3: the level file's number
+  std::string name;    // hint file, story name
+};
+
+// Makes, starts (Init / Open / ShowPage with the owner) and returns the screen; null when it cannot.
+using ScreenMaker = std::unique_ptr<CGameScreen> (*)(CMessage* owner, const ScreenArgs& args);
+
+void RegisterScreenMaker(ScreenKind kind, ScreenMaker maker);  // null removes it
+bool HasScreenMaker(ScreenKind kind);
+std::unique_ptr<CGameScreen> MakeScreen(ScreenKind kind, CMessage* owner, const ScreenArgs& args);
+
+// Registers the makers of every screen built so far; the program entry calls it once.
+void RegisterGameScreens();
