@@ -34,17 +34,7 @@ constexpr int kConfirmText = 10;
 int Count() { return g_profileManager ? g_profileManager->ProfileCount() : 0; }
 int ActiveIndex() { return g_profileManager ? g_profileManager->ActiveIndex() : -1; }
 
-// The store reads names through its active record only: the record at an index is made active for the
-// moment. The active index is valid whenever the dialog is open (see Open), so it comes back.
-std::string NameAt(int index) {
-  CProfileManager* store = g_profileManager;
-  if (!store || index < 0 || index >= store->ProfileCount()) return {};
-  const int was = store->ActiveIndex();
-  if (!store->SetActive(index)) return {};
-  std::string name = store->GetName();
-  store->SetActive(was);
-  return name;
-}
+std::string NameAt(int index) { return g_profileManager ? g_profileManager->NameAt(index) : std::string(); }
 
 // Opens a dialog file over the others and fades it in; a file that cannot be read gives an empty set,
 // which closes itself once shown.
@@ -117,10 +107,14 @@ void CChangeName::OnMessage(int message, CPicturesSet* sender) {
     if (sender && sender->ElementCount() == 0) Close(sender);  // nothing to click
     return;
   }
-  if (sender && sender == main_.get()) OnMainMessage(message);
-  else if (sender && sender == confirm_.get()) OnConfirmMessage(message);
-  else if (sender && sender == notice_.get()) OnNoticeMessage(message);
-  else if (!sender && message == kMsgFirstNameDone && newName_) OnNewName();
+  if (sender && sender == main_.get())
+    OnMainMessage(message);
+  else if (sender && sender == confirm_.get())
+    OnConfirmMessage(message);
+  else if (sender && sender == notice_.get())
+    OnNoticeMessage(message);
+  else if (!sender && message == kMsgFirstNameDone && newName_)
+    OnNewName();
 }
 
 void CChangeName::OnMainMessage(int message) {
@@ -235,9 +229,15 @@ void CChangeName::OnNewName() {
 }
 
 void CChangeName::Close(CPicturesSet* set) {
+  bool* closing = nullptr;
   if (!set) return;
-  bool* closing = set == main_.get() ? &closing_ : set == confirm_.get() ? &confirmClosing_ : &noticeClosing_;
-  if (*closing) return;
+  if (set == main_.get())
+    closing = &closing_;
+  else if (set == confirm_.get())
+    closing = &confirmClosing_;
+  else if (set == notice_.get())
+    closing = &noticeClosing_;
+  if (!closing || *closing) return;
   *closing = true;
   set->FadeOut(-1);
   // A fade of no time (or from nothing shown yet) never reports its end: it has ended now.

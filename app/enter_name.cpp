@@ -1,5 +1,7 @@
 #include "app/enter_name.h"
 
+#include <string_view>
+
 #include "app/game_screen.h"
 #include "app/profile_manager.h"
 #include "engine/qor.h"
@@ -27,21 +29,20 @@ bool IsLatinLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 // Letters and digits as the "C" locale classifies them, and a few marks.
 bool Allowed(int c) {
   if (IsLatinLetter(c) || (c >= '0' && c <= '9')) return true;
-  switch (c) {
-    case '-': case '!': case '$': case ' ': case '@': case '&': case '*': case '+': case '.':
-      return true;
-    default:
-      return false;
-  }
+  static constexpr std::string_view kMarks = "-!$ @&*+.";
+  return c > 0 && c < 128 && kMarks.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // A character the layout gives that is not allowed (another script, none at all) is taken from the key:
 // the letter keys, minus and full stop.
 int FromKey(int key, int chr) {
   int c = chr;
-  if (key >= 'A' && key <= 'Z') c = key - 'A' + 'a';
-  else if (key == kKeyMinus) c = '-';
-  else if (key == kKeyFullStop) c = '.';
+  if (key >= 'A' && key <= 'Z')
+    c = key - 'A' + 'a';
+  else if (key == kKeyMinus)
+    c = '-';
+  else if (key == kKeyFullStop)
+    c = '.';
   if (IsLatinLetter(c) && g_qor && g_qor->Input_GetKeyState(kKeyShift)) c = c - 'a' + 'A';
   return c;
 }
@@ -67,7 +68,7 @@ void CEnterName::Open(CMessage* owner, bool first) {
 }
 
 void CEnterName::OnChar(int key, int chr) {
-  if (closing_) return;  // confirmed or cancelled: the fade-out runs
+  if (closing_) return;                    // confirmed or cancelled: the fade-out runs
   if (chr < 0 && chr >= -128) chr += 256;  // a signed byte
   const int c = Allowed(chr) ? chr : FromKey(key, chr);
   if (key == kKeyBackspace || key == kKeyDelete) {
@@ -79,8 +80,10 @@ void CEnterName::OnChar(int key, int chr) {
     Confirm();
     return;
   } else if (Allowed(c)) {
-    if (fresh_ && c != ' ') name_.clear();
-    else if (name_.size() >= kMaxTyped) return;
+    if (fresh_ && c != ' ')
+      name_.clear();
+    else if (name_.size() >= kMaxTyped)
+      return;
     if (name_.empty() && c == ' ') return;
     name_.push_back(static_cast<char>(c));
     fresh_ = false;

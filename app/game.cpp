@@ -76,7 +76,8 @@ void CGame::OnMessage(int message, CPicturesSet*) {
       break;
     case kMsgFirstNameDone:
       if (!firstName_ || !g_profileManager) break;
-      g_profileManager->AddProfile(firstName_->Name(), 0);
+      // A name erased and then cancelled leaves the default name, as the form started with.
+      g_profileManager->AddProfile(firstName_->Name().empty() ? g_profileManager->DefaultName() : firstName_->Name(), 0);
       g_profileManager->SetActive(0);
       g_profileManager->Save();
       g_logoMenuFirstShow = false;

@@ -134,6 +134,10 @@ std::string CProfileManager::DefaultName() const {
 
 std::string CProfileManager::GetName() const { return Active() ? Active()->name : std::string(); }
 
+std::string CProfileManager::NameAt(int index) const {
+  return index >= 0 && index < ProfileCount() ? profiles_[index]->name : std::string();
+}
+
 CProfile* CProfileManager::Active() {
   return active_ >= 0 && active_ < ProfileCount() ? profiles_[active_].get() : nullptr;
 }

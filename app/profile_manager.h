@@ -44,6 +44,8 @@ class CProfileManager {
   bool NameExists(const std::string& name) const;
   std::string DefaultName() const;
   std::string GetName() const;
+  // The name of the profile at this index; empty outside the list.
+  std::string NameAt(int index) const;
   int ProfileCount() const { return static_cast<int>(profiles_.size()); }
   int ActiveIndex() const { return active_; }
   // The active record, or null.

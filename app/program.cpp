@@ -219,6 +219,8 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   g_settings = nullptr;
   g_qor->System_Shutdown();
   SetEngineHooks({});
+  // The pack stays open for a later run, but nothing outside a run reads through it.
+  InstallResourcePackHook(nullptr);
   g_qor->Release();
   g_qor = nullptr;
   ProgramStep("engine released");

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "match3/m3_screen_maker.h"
+
 namespace {
 std::array<ScreenMaker, static_cast<size_t>(ScreenKind::Count)>& Makers() {
   static std::array<ScreenMaker, static_cast<size_t>(ScreenKind::Count)> makers{};
@@ -22,5 +24,6 @@ std::unique_ptr<CGameScreen> MakeScreen(ScreenKind kind, CMessage* owner, const 
 }
 
 void RegisterGameScreens() {
-  // The match-3 screen, the mini-games and the shell dialogs register here as they are built.
+  // The mini-games and the shell dialogs register here as they are built.
+  RegisterMatch3Screen();
 }

@@ -75,11 +75,16 @@ TEST_F(NameEntry, TypingFollowsTheKeyRules) {
       {"with Shift it is upper case", {{'A', 0xF4}}, true, "A"},
       {"a character given as a signed byte", {{'D', -12}}, false, "d"},
       {"the minus and full-stop keys", {{189, 0}, {190, 0}}, false, "-."},
-      {"the marks allowed", {{0, '!'}, {0, '$'}, {0, '@'}, {0, '&'}, {0, '*'}, {0, '+'}, {0, '.'}, {0, '-'}},
-       false, "!$@&*+.-"},
+      {"the marks allowed",
+       {{0, '!'}, {0, '$'}, {0, '@'}, {0, '&'}, {0, '*'}, {0, '+'}, {0, '.'}, {0, '-'}},
+       false,
+       "!$@&*+.-"},
       {"other characters are ignored", {{'3', '#'}, {0, '~'}, {0, 0xE9}}, false, "Player1"},
       {"twelve characters at most", Keys(14, {'X', 'x'}), false, "xxxxxxxxxxxx"},
-      {"Backspace and Delete take the last one", {{'A', 'a'}, {'B', 'b'}, {8, 0}, {'C', 'c'}, {46, 0}}, false, "a"},
+      {"Backspace and Delete take the last one",
+       {{'A', 'a'}, {'B', 'b'}, {8, 0}, {'C', 'c'}, {46, 0}},
+       false,
+       "a"},
       {"Backspace on the default name keeps the rest", {{8, 0}, {'X', 'x'}}, false, "Playerx"},
       {"no space first; Backspace on nothing", emptied, false, "q"},
   };
@@ -99,7 +104,8 @@ TEST_F(NameEntry, TypingFollowsTheKeyRules) {
 TEST_F(NameEntry, TheCaretBlinksOncePerSecond) {
   Start();
   Open();
-  const std::vector<std::pair<double, char>> steps = {{0.3, ' '}, {0.3, '_'}, {0.3, '_'}, {0.2, ' '}, {0.6, '_'}};
+  const std::vector<std::pair<double, char>> steps = {
+      {0.3, ' '}, {0.3, '_'}, {0.3, '_'}, {0.2, ' '}, {0.6, '_'}};
   for (const auto& [dt, caret] : steps) {
     form.Update(dt);
     EXPECT_EQ(form.DisplayText(), std::string("Player1") + caret);
@@ -130,6 +136,7 @@ TEST_F(NameEntry, CancelIsNotUndoneByEnterAndAnEmptyNameIsNotConfirmed) {
   Open();
   form.OnMessage(2, form.picturesSet());
   form.OnChar(13, 13);
+  form.OnMessage(1, form.picturesSet());
   Frames(0.5);
   EXPECT_FALSE(form.done());
   EXPECT_EQ(owner.got, std::vector<int>{kMsgFirstNameDone});

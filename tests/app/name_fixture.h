@@ -35,23 +35,31 @@ class NameDialogTest : public PicturesSetEngineTest {
     PicturesSetEngineTest::SetUp();
     Font();
     Picture("b.png", 20, 10, 0xFF00FF00);
-    const std::string buttons = R"(<Button id="1" fname="b.png" x="10" y="400"/><Button id="2" fname="b.png" x="40" y="400"/>)";
+    const std::string buttons =
+        R"(<Button id="1" fname="b.png" x="10" y="400"/><Button id="2" fname="b.png" x="40" y="400"/>)";
     const std::string form = R"(<Text id="10" font="F" x="0" y="0"/>)" + buttons + "</ElementsList>";
     Write("dialogs/first_name.xml", List() + R"(<Custom key="form" value="first"/>)" + form);
     Write("dialogs/new_name.xml", List() + R"(<Custom key="form" value="new"/>)" + form);
     std::string rows;
     for (int k = 0; k < 5; ++k) {
       const std::string y = std::to_string(240 + 40 * k);
-      rows += "<Text id=\"" + std::to_string(10 + k) + "\" font=\"F\" txt=\" \" x=\"433\" x2=\"933\" y=\"" + y + "\"/>";
-      rows += "<Touch id=\"" + std::to_string(20 + k) + "\" tx1=\"433\" ty1=\"" + y + "\" tx2=\"933\" ty2=\"" +
-              std::to_string(270 + 40 * k) + "\"/>";
+      rows += "<Text id=\"" + std::to_string(10 + k) + "\" font=\"F\" txt=\" \" x=\"433\" x2=\"933\" y=\"" +
+              y + "\"/>";
+      rows += "<Touch id=\"" + std::to_string(20 + k) + "\" tx1=\"433\" ty1=\"" + y +
+              "\" tx2=\"933\" ty2=\"" + std::to_string(270 + 40 * k) + "\"/>";
     }
     std::string more;
-    for (int id = 3; id <= 6; ++id) more += "<Button id=\"" + std::to_string(id) + "\" fname=\"b.png\" x=\"900\" y=\"" + std::to_string(100 * id) + "\"/>";
+    for (int id = 3; id <= 6; ++id)
+      more += "<Button id=\"" + std::to_string(id) + "\" fname=\"b.png\" x=\"900\" y=\"" +
+              std::to_string(100 * id) + "\"/>";
     Write("dialogs/change_name.xml", List() + rows + more + buttons + "</ElementsList>");
-    Write("dialogs/confirm_delete.xml", List() + R"(<Text id="10" font="F" txt=" " x="433" x2="933" y="330"/>)" + buttons + "</ElementsList>");
-    Write("dialogs/cannot_delete.xml", List() + R"(<Custom key="notice" value="cannot"/>)" + buttons + "</ElementsList>");
-    Write("dialogs/already_name.xml", List() + R"(<Custom key="notice" value="already"/>)" + buttons + "</ElementsList>");
+    Write("dialogs/confirm_delete.xml", List() +
+                                            R"(<Text id="10" font="F" txt=" " x="433" x2="933" y="330"/>)" +
+                                            buttons + "</ElementsList>");
+    Write("dialogs/cannot_delete.xml",
+          List() + R"(<Custom key="notice" value="cannot"/>)" + buttons + "</ElementsList>");
+    Write("dialogs/already_name.xml",
+          List() + R"(<Custom key="notice" value="already"/>)" + buttons + "</ElementsList>");
   }
   void TearDown() override {
     FlushDeferredDeletes();
@@ -62,7 +70,8 @@ class NameDialogTest : public PicturesSetEngineTest {
 
   // The services and an empty store; a translation of "Player" when given.
   void Start(const std::string& player = "") {
-    if (!player.empty()) Write("strings.xml", "<strings><String en=\"Player\" tr=\"" + player + "\"/></strings>");
+    if (!player.empty())
+      Write("strings.xml", "<strings><String en=\"Player\" tr=\"" + player + "\"/></strings>");
     StartServices();
     store = std::make_unique<CProfileManager>();
     g_profileManager = store.get();
