@@ -120,6 +120,12 @@ class RecordedBoxes final : public plat::MessageBoxSink {
   std::vector<std::string> boxes;
 };
 
+class RecordedLinks final : public plat::UrlSink {
+ public:
+  void OnOpenUrl(const std::string& url) override { links.push_back(url); }
+  std::vector<std::string> links;
+};
+
 std::string NewTempFolder() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "mirrowvale-user-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return "";
@@ -237,6 +243,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   plat::ManualClock clock;
   ScriptedInput input(o);
   RecordedBoxes boxes;
+  RecordedLinks links;
 
   plat::PlatformConfig cfg;
   cfg.headless = true;
@@ -246,6 +253,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   cfg.userFolderOverride = r.userFolder;
   cfg.desktopOverride = plat::DisplayMode{o.desktopW, o.desktopH, 60, plat::PixelFormat::X8R8G8B8};
   cfg.messageBoxes = &boxes;
+  cfg.urls = &links;
   cfg.scriptedInput = &input;
   cfg.wantFrame = [&](uint64_t frame) {
     for (const HeadlessShot& s : o.screenshots)
@@ -292,6 +300,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     std::filesystem::remove_all(r.userFolder, ec);
   }
   r.messageBoxes = boxes.boxes;
+  r.openedLinks = links.links;
   bool startFailed = false;
   for (const std::string& b : r.messageBoxes)
     if (b.find("Cannot initialize system") != std::string::npos) startFailed = true;
@@ -303,6 +312,10 @@ std::string SummaryLine(const HeadlessResult& r) {
   std::string s = "frames=" + std::to_string(r.frames) + " startup-state=" + std::to_string(r.startupState) +
                   " message-boxes=" + std::to_string(r.messageBoxes.size());
   for (const std::string& b : r.messageBoxes) s += " [" + b + "]";
+  if (!r.openedLinks.empty()) {
+    s += " opened-links=" + std::to_string(r.openedLinks.size());
+    for (const std::string& l : r.openedLinks) s += " [" + l + "]";
+  }
   for (const std::string& e : r.extra) s += " | " + e;
   if (r.failed) s += " FAILED";
   return s;

@@ -41,6 +41,7 @@ struct HeadlessResult {
   uint64_t frames = 0;      // frames presented
   int startupState = -1;    // the application object's state at the last frame
   std::vector<std::string> messageBoxes;  // "caption: text"
+  std::vector<std::string> openedLinks;   // web addresses the game asked the browser to open
   int exitCode = 0;         // the program's return value
   bool failed = false;      // the program could not start, or fewer frames ran than asked
   std::string userFolder;   // the folder used; a temporary one is already removed
@@ -57,5 +58,5 @@ void AddText(HeadlessOptions* o, const std::string& text, uint64_t frame);
 
 HeadlessResult RunHeadless(const HeadlessOptions& options);
 
-// One line: frames run, the start-up state and the message boxes shown.
+// One line: frames run, the start-up state, the message boxes shown and the links opened.
 std::string SummaryLine(const HeadlessResult& r);

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "app/help.h"
 #include "match3/m3_screen_maker.h"
+#include "minigames/minigame_makers.h"
 
 namespace {
 std::array<ScreenMaker, static_cast<size_t>(ScreenKind::Count)>& Makers() {
@@ -26,4 +28,6 @@ std::unique_ptr<CGameScreen> MakeScreen(ScreenKind kind, CMessage* owner, const 
 void RegisterGameScreens() {
   // The mini-games and the shell dialogs register here as they are built.
   RegisterMatch3Screen();
+  RegisterMiniGameScreens();
+  RegisterHelpScreens();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/qor.h"
+#include "match3/m3.h"
 #include "media/resource_manager.h"
 #include "media/texture_info.h"
 
@@ -32,6 +33,22 @@ int M3FragmentSet::Count() const {
   while (n < kMaxEntries && entries[n].picture) ++n;
   return n;
 }
+
+namespace {
+
+int BoardCellW() {
+  const CM3* board = CM3::Current();
+  return board ? board->cellW : kM3DefaultCellSize;
+}
+int BoardCellH() {
+  const CM3* board = CM3::Current();
+  return board ? board->cellH : kM3DefaultCellSize;
+}
+
+}  // namespace
+
+FragmentBurst::FragmentBurst(double x, double y, const M3FragmentSet* s)
+    : FragmentBurst(x, y, s, BoardCellW(), BoardCellH()) {}
 
 FragmentBurst::FragmentBurst(double x, double y, const M3FragmentSet* s, int cellW, int cellH) : set(s) {
   if (!set) return;

@@ -14,6 +14,8 @@ constexpr int kM3BoardCentreX = 683;
 constexpr int kM3BoardCentreY = 404;
 // The cell size used when the board layout is missing or says 0.
 constexpr int kM3DefaultCellSize = 64;
+// Larger sizes are refused like 0: the cell products must stay well inside 32 bits.
+constexpr int kM3MaxCellSize = 1024;
 
 // At most this many item types (colours) a level.
 constexpr int kM3MaxItemTypes = 10;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CBeamParticleSystem;
+class CSplineFlyer;
 
 // The kind of a piece; every piece class's constructor sets its own.
 enum CM3ItemKind : int32_t {
@@ -31,8 +32,8 @@ constexpr int kM3ItemKindFirst = kM3ItemStandart;
 constexpr int kM3ItemKindLast = kM3ItemStump;
 
 // Layers the board draws pieces in that matter to more than one class.
-constexpr int kM3LayerPieces = 14;   // standard pieces; the only layer RenderUnderlay is asked for
-constexpr int kM3LayerDying = 27;    // the dying list
+constexpr int kM3LayerPieces = 14;  // standard pieces; the only layer RenderUnderlay is asked for
+constexpr int kM3LayerDying = 27;   // the dying list
 constexpr int kM3LayerReshuffle = 15;
 
 class CM3Item {
@@ -45,8 +46,9 @@ class CM3Item {
   virtual void Update(double dt);
   // 2. draws what belongs to `layer`.
   virtual void Render(int layer) = 0;
-  // 3. the piece leaves its cell. The shared default (CM3Item::Destroy) appends the piece to the
-  // board's dying list and sets dying; the caller clears the cell pointer without deleting.
+  // 3. the piece leaves its cell. The caller lets go of it first (CM3Cell::DestroyItem); the shared
+  // default (CM3Item::Destroy) appends it to the board's dying list and sets dying. A piece left with
+  // dying clear (no board, or handed over elsewhere) is the caller's to delete.
   virtual void Destroy() = 0;
   // 4. drawn before Render for layer 14; nothing in the base.
   virtual void RenderUnderlay(int layer);
@@ -62,24 +64,24 @@ class CM3Item {
   bool chained = false;
   double chainProgress = 0;  // 0..2, rises while chained outside the opening fade
   int32_t serial = 0;
-  double x = 0, y = 0;  // top-left screen position
+  double x = 0, y = 0;           // top-left screen position
   int32_t fromX = 0, fromY = 0;  // the piece's own cell at rest
   int32_t toX = 0, toY = 0;      // target of a swap or fall step
   double swapProgress = 0;
   bool swapReturning = false;
   bool swapping = false;
   bool swapValid = false;
-  bool done = false;         // marked for removal (or a bomb button / fire source at its end state)
-  double markProgress = 0;   // raised by the cell update; Destroy once past 1.0
-  bool dead = false;         // the dying animation is over: the board purges and deletes the piece
-  bool dying = false;        // in the dying list
+  bool done = false;        // marked for removal (or a bomb button / fire source at its end state)
+  double markProgress = 0;  // raised by the cell update; Destroy once past 1.0
+  bool dead = false;        // the dying animation is over: the board purges and deletes the piece
+  bool dying = false;       // in the dying list
   bool spawnEffectActive = false;
   double spawnEffectTime = 0;
   std::unique_ptr<CBeamParticleSystem> spawnEffect;
   bool falling = false;
   double fallProgress = 0;  // 0..1 between the from and to cells
   bool landed = false;
-  bool fromAbove = false;   // made above the top row by the refill: fades in while falling
+  bool fromAbove = false;              // made above the top row by the refill: fades in while falling
   double fallSpeed = kFallStartSpeed;  // cells per second
   bool prevStepDiagonal = true;
   bool bouncing = false;
@@ -91,15 +93,11 @@ class CM3Item {
   static constexpr double kFallStraightMax = 60.0;
   static constexpr double kFallDiagonalFactor = 0.7;
   static constexpr double kFallDiagonalMax = 42.0;
-  static constexpr double kSwapRate = 6.0;       // progress per second each way
-  static constexpr double kBounceRate = 30.0;    // phase per second
+  static constexpr double kSwapRate = 6.0;                  // progress per second each way
+  static constexpr double kBounceRate = 30.0;               // phase per second
   static constexpr double kBounceEnd = 12.566370964050293;  // two periods
   static constexpr double kSpawnEffectTime = 1.0;
   static constexpr double kChainProgressMax = 2.0;
-
- protected:
-  // Does this piece skip the rest placement this frame (a standard piece's flight)?
-  virtual bool HoldsOwnPosition() const { return false; }
 
  private:
   void UpdateSpawnEffect(double dt);
@@ -111,6 +109,12 @@ class CM3Item {
 // Piece creation by kind for the set-up, refills and later piece producers. `value` is the level
 // attribute's value (the colour for a standard piece). Kinds without a class yet give null.
 std::unique_ptr<CM3Item> CreateM3Item(int kind, int value);
+
+// A stump's side of the hand-over of a removed standard piece: whether it is collecting and needs this
+// colour now, and taking the piece's flight (counting it, completing when full). They answer false and
+// do nothing until the stump class exists.
+bool M3StumpWants(const CM3Item* stump, int colour);
+void M3StumpCollect(CM3Item* stump, std::unique_ptr<CSplineFlyer> flight);
 
 // Runs after a committed swap of a and b (already in their new cells): the bonus, key and coin
 // reactions of the two pieces. Each reaction belongs to its piece class.

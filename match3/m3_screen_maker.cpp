@@ -1,4 +1,17 @@
 #include "match3/m3_screen_maker.h"
 
-// Until the screen exists, nothing is registered and the controller steps over match-3 entries.
-void RegisterMatch3Screen() {}
+#include "app/screen_factory.h"
+#include "match3/m3.h"
+
+namespace {
+
+std::unique_ptr<CGameScreen> MakeMatch3(CMessage* owner, const ScreenArgs& args) {
+  auto screen = std::make_unique<CM3>();
+  screen->Start(owner);
+  screen->InitLevel(args.number);
+  return screen;
+}
+
+}  // namespace
+
+void RegisterMatch3Screen() { RegisterScreenMaker(ScreenKind::Match3, &MakeMatch3); }

@@ -29,6 +29,12 @@ struct Matrix3x3 {
     r.m[1][1] = c;
     return r;
   }
+  // Turns by radians about the point (cx, cy).
+  static Matrix3x3 RotationAbout(float radians, float cx, float cy) {
+    return Translation(-cx, -cy) * Rotation(radians) * Translation(cx, cy);
+  }
+  // The transform that applies b first and then a (the order of function composition).
+  static Matrix3x3 Product(const Matrix3x3& a, const Matrix3x3& b) { return b * a; }
   Matrix3x3 operator*(const Matrix3x3& b) const {
     Matrix3x3 r;
     for (int i = 0; i < 3; ++i)

@@ -23,6 +23,14 @@ class MessageBoxSink {
   virtual void OnMessageBox(const std::string& caption, const std::string& text, BoxIcon icon) = 0;
 };
 
+// Receives the web addresses the game asks the browser to open, instead of opening them (headless runs
+// and tests). Only addresses that pass shell::IsWebAddress arrive.
+class UrlSink {
+ public:
+  virtual ~UrlSink() = default;
+  virtual void OnOpenUrl(const std::string& url) = 0;
+};
+
 // Extra window messages, read after SDL's events each time the queue is drained.
 class MessageSource {
  public:
@@ -38,6 +46,7 @@ struct PlatformConfig {
   std::optional<DisplayMode> desktopOverride;
   std::vector<DisplayMode> modesOverride;
   MessageBoxSink* messageBoxes = nullptr;
+  UrlSink* urls = nullptr;  // opened web addresses go here instead of to the browser
   MessageSource* scriptedInput = nullptr;
   // Called with the back buffer at every present, numbered from 1; wantFrame picks the frames to read back.
   std::function<bool(uint64_t frame)> wantFrame;

@@ -71,6 +71,10 @@ bool IsWebAddress(std::string_view target) {
 bool OpenUrl(std::string_view target) {
   if (!IsWebAddress(target)) return false;
   const std::string url(target);
+  if (Config().urls) {
+    Config().urls->OnOpenUrl(url);
+    return true;
+  }
   if (Config().headless) {
     std::fprintf(stderr, "[open url] %s\n", url.c_str());
     return true;

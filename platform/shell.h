@@ -14,7 +14,7 @@ void ShowMessageBox(std::string_view caption8bit, std::string_view text8bit, Box
 // characters, non-ASCII bytes or quotes anywhere.
 bool IsWebAddress(std::string_view target);
 // Opens a web address in the user's browser; false for anything else or when it cannot be opened.
-// Headless runs only log it.
+// With a URL sink in the configuration the address goes there; headless without one, to stderr.
 bool OpenUrl(std::string_view target);
 
 constexpr int kPowerMains = -1;

@@ -156,8 +156,8 @@ void CHouse::ApplyProgress() {
       break;
     }
   }
-  // A completed game shows the whole town.
-  if (g_profileManager && g_profileManager->IsCompleted()) builtCount_ = kHouseSteps;
+  // A completed game shows the town as its last step left it.
+  if (g_profileManager && g_profileManager->IsCompleted()) builtCount_ = kCompletedBuiltCount;
   if (!town_) return;
   std::vector<int> ids;
   for (const PictureElement& e : town_->Elements())

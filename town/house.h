@@ -16,6 +16,9 @@ struct CHouseAnimation;
 struct ParticleDescription;
 struct BeamParticleInfo;
 
+// The built count a completed profile shows.
+constexpr int kCompletedBuiltCount = 27;
+
 class CHouse : public CMessage {
  public:
   CHouse();

@@ -56,6 +56,27 @@ TEST_F(Configured, HeadlessWithoutSinkNeitherBlocksNorOpensABrowser) {
   EXPECT_NE(err.find("https://example.com/"), std::string::npos) << err;
 }
 
+class RecordingUrls : public plat::UrlSink {
+ public:
+  void OnOpenUrl(const std::string& url) override { urls.push_back(url); }
+  std::vector<std::string> urls;
+};
+
+TEST_F(Configured, WebAddressesGoToTheUrlSinkAndNothingElseDoes) {
+  RecordingUrls sink;
+  plat::PlatformConfig config;
+  config.urls = &sink;
+  Start(config);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(plat::shell::OpenUrl("https://example.org/one"));
+  EXPECT_FALSE(plat::shell::OpenUrl("file:///etc/passwd"));
+  EXPECT_FALSE(plat::shell::OpenUrl("/bin/sh"));
+  EXPECT_FALSE(plat::shell::OpenUrl("https://example.org/a b"));
+  EXPECT_TRUE(plat::shell::OpenUrl("HTTP://x.org"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sink.urls, (std::vector<std::string>{"https://example.org/one", "HTTP://x.org"}));
+}
+
 TEST_F(Configured, FolderOverrides) {
   mvtest::ScratchFolder tmp;
   plat::PlatformConfig config;

@@ -17,7 +17,7 @@ TEST_F(HouseProgress, BuiltCountIsTheLastStepOfALevelBeforeThePlayer) {
     bool completed;
     int built;
   } cases[] = {{1, false, 0}, {3, false, 0}, {4, false, 1}, {8, false, 1}, {9, false, 2},
-               {15, false, 2}, {16, false, 3}, {2, true, kHouseSteps}};
+               {15, false, 2}, {16, false, 3}, {2, true, kCompletedBuiltCount}};
   CHouse& h = Load();
   for (const Case& c : cases) {
     Player(c.position, c.completed);

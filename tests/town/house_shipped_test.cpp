@@ -1,5 +1,5 @@
 // The shipped town inside the real program: its picture, steps and sky load, a won level builds its
-// step, and a completed game shows every step built.
+// step, and a completed game shows the built town.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,0 +1,25 @@
+// The screen factory's makers of the help screen and the hint pop-up.
+#include "app/help.h"
+#include "app/hint.h"
+#include "app/screen_factory.h"
+
+namespace {
+
+std::unique_ptr<CGameScreen> MakeHelp(CMessage* owner, const ScreenArgs& args) {
+  auto help = std::make_unique<CHelp>();
+  help->ShowPage(owner, args.number, false);
+  return help;
+}
+
+std::unique_ptr<CGameScreen> MakeHint(CMessage* owner, const ScreenArgs& args) {
+  auto hint = std::make_unique<CHint>();
+  hint->Show(owner, args.name, args.number);
+  return hint;
+}
+
+}  // namespace
+
+void RegisterHelpScreens() {
+  RegisterScreenMaker(ScreenKind::Help, &MakeHelp);
+  RegisterScreenMaker(ScreenKind::Hint, &MakeHint);
+}

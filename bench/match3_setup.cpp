@@ -1,0 +1,117 @@
+// Loading and setting up the largest sample match-3 level, headless over the built game, with every
+// service of the program running:
+//   bench_match3_setup [game folder] [rounds, 20]
+// - the first CM3::Start of the run (the board's graphics, sounds and layout read cold);
+// - the largest level: the "Level" entry of "level\levels.xml" whose board has the most cells;
+// - a new board's Start and InitLevel of that level (the level file, the tile goal, the centring and
+//   the set-up with its re-roll to a start position without a match), the mean of the rounds;
+// - InitLevel alone on a started board, as a restart does.
+// Figures are printed, never checked.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "match3/m3.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+int CellCount(const CM3& board) {
+  int n = 0;
+  for (const auto& cell : board.cells) n += cell != nullptr;
+  return n;
+}
+
+// The ordinal of the level with the most cells; 0 when no level has any.
+int LargestLevel(CM3& board) {
+  int best = 0, bestCells = 0;
+  for (int ordinal = 1; ordinal <= 200; ++ordinal) {
+    int file = 0;
+    if (!CM3::FindLevelFileNumber(ordinal, &file) || file == 0) break;
+    board.InitLevel(ordinal);
+    if (const int cells = CellCount(board); cells > bestCells) {
+      best = ordinal;
+      bestCells = cells;
+    }
+  }
+  return best;
+}
+
+bool Bench(int rounds) {
+  auto t0 = Clock::now();
+  auto board = std::make_unique<CM3>();
+  board->Start(nullptr);
+  std::printf("first CM3::Start (cold): %.2f ms\n", Ms(t0));
+
+  const int ordinal = LargestLevel(*board);
+  if (ordinal == 0) {
+    std::printf("no level of level\\levels.xml has cells\n");
+    return false;
+  }
+  board->InitLevel(ordinal);
+  CM3Item* grid[kM3CellCount];
+  board->CopyItemGrid(grid);
+  const int matches = board->FindMatches(grid, nullptr);
+  std::printf(
+      "largest level: entry %d, file %03d, %d cells, %d item types; start position: %d matches, %d moves\n",
+      ordinal, board->levelFileNumber, CellCount(*board), board->itemTypeCount, matches,
+      board->CountPossibleMoves());
+  board.reset();
+
+  double startAndInit = 0, best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    t0 = Clock::now();
+    auto b = std::make_unique<CM3>();
+    b->Start(nullptr);
+    b->InitLevel(ordinal);
+    const double ms = Ms(t0);
+    startAndInit += ms;
+    best = std::min(best, ms);
+  }
+  std::printf("CM3 Start + InitLevel(%d): %.2f ms mean, %.2f ms best, over %d rounds\n", ordinal,
+              startAndInit / rounds, best, rounds);
+
+  board = std::make_unique<CM3>();
+  board->Start(nullptr);
+  double init = 0;
+  best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    t0 = Clock::now();
+    board->InitLevel(ordinal);
+    const double ms = Ms(t0);
+    init += ms;
+    best = std::min(best, ms);
+  }
+  std::printf("InitLevel(%d) on a started board: %.2f ms mean, %.2f ms best\n", ordinal, init / rounds, best);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  HeadlessOptions o;
+  o.programFolder = argc > 1 ? argv[1] : MV_BUILT_GAME_DIR;
+  if (o.programFolder.empty() || o.programFolder.back() != '/') o.programFolder += '/';
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+  o.desktopW = 1366;
+  o.desktopH = 768;
+  o.frames = 1;
+  o.seed = 1;
+  o.haveSeed = true;
+  bool ran = false;
+  o.afterServices = [&] { ran = Bench(rounds); };
+  const HeadlessResult r = RunHeadless(o);
+  std::printf("%s\n", SummaryLine(r).c_str());
+  return r.failed || !ran ? 1 : 0;
+}

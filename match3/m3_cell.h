@@ -1,0 +1,151 @@
+#pragma once
+// One cell of the match-3 board: its resting piece and the piece falling into it (both owned), the
+// attributes the level file gave it, and the states that hazards and effects keep on it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "effects/particle_system.h"
+#include "match3/m3_item.h"
+
+// The integer attributes of a Cell element, named as the level file names them; 0 when absent.
+struct M3CellAttributes {
+  int32_t Stone = 0;
+  int32_t AnyItem = 0;
+  int32_t Bricks = 0;
+  int32_t Frozen = 0;
+  int32_t Fog = 0;
+  int32_t Box = 0;
+  int32_t Bonus = 0;
+  int32_t Item = 0;
+  int32_t Tiles = 0;
+  int32_t Key = 0;
+  int32_t Lock = 0;     // accepted, nothing depends on it
+  int32_t IsEmpty = 0;  // accepted, nothing depends on it
+  int32_t DisableFire = 0;
+  int32_t FireSource = 0;
+  int32_t Zhuk = 0;
+  int32_t DisableBonus = 0;
+  int32_t Moving = 0;  // accepted, nothing depends on it
+  int32_t Coin = 0;
+  int32_t Kaplja = 0;
+  int32_t BombButton = 0;
+  int32_t BombBombButton = 0;
+  int32_t Chain = 0;
+  int32_t Cannon = 0;
+  int32_t BlackFog = 0;
+  int32_t HiddenCannonTarget = 0;
+  int32_t ToggleButton = 0;
+  int32_t Trunk = 0;
+  int32_t Bottle = 0;
+  int32_t BombButtonItem = 0;
+  int32_t Zone = 0;  // no file sets it
+  int32_t Stump = 0;
+  int32_t Count = 0;
+  int32_t NeededItem = 0;
+  int32_t NeededCompleteStumpX = -1;
+  int32_t NeededCompleteStumpY = -1;
+  int32_t BottomWall = 0, BottomStones = 0, BottomBoards = 0;
+  int32_t RightWall = 0, RightStones = 0, RightBoards = 0;
+  std::string Param;        // a trunk's contents
+  std::string ToggleParam;  // a toggle button's cell lists
+};
+
+// Wall kinds on a cell's right or bottom side.
+enum M3WallKind : int32_t { kM3WallNone = 0, kM3WallPlain = 1, kM3WallStones = 2, kM3WallBoards = 3 };
+
+struct M3Wall {
+  bool present = false;
+  int32_t kind = kM3WallNone;
+  double strength = 0;  // 0 = intact
+};
+
+class CM3Cell {
+ public:
+  CM3Cell() = default;
+  CM3Cell(const CM3Cell&) = delete;
+  CM3Cell& operator=(const CM3Cell&) = delete;
+  ~CM3Cell();  // deletes its pieces and effects
+
+  // -1 for no item.
+  int GetItemKind() const { return CM3Item::GetKind(item.get()); }
+  int GetItemSerial() const { return item ? item->serial : -1; }
+  // Any blocking flag set, or a bonus of type 8 (the bonus class answers that once it exists).
+  bool IsBlocked() const;
+  // Deletes the piece (or the falling one) and clears the pointer.
+  void DeleteItem(bool incoming);
+  // The piece leaves the cell through its Destroy: the cell lets go of it first, and deletes it itself
+  // when Destroy did not hand it to the board's dying list.
+  void DestroyItem(bool incoming = false);
+
+  // A cell owns the walls on its right and bottom sides; the left and top walls are the neighbours'.
+  bool HasRightWall() const { return rightWall.present; }
+  bool HasBottomWall() const { return bottomWall.present; }
+  bool HasLeftWall() const;
+  bool HasTopWall() const;
+
+  bool hitThisTurn = false;
+  std::unique_ptr<CM3Item> item;      // the resting piece
+  std::unique_ptr<CM3Item> incoming;  // the piece falling into this cell
+  double blastRepeatTimer = 0;
+  int32_t x = 0, y = 0;
+  double screenX = 0, screenY = 0;  // top-left corner
+  double refillDelay = 0;
+  int32_t pendingBonus = 0;
+  bool respawn = false;
+
+  // The goal tile under the cell.
+  struct Tile {
+    bool present = false;
+    int32_t colour = 0;  // 1..4
+    double opacity = 1.0;
+    std::unique_ptr<CParticleSystem> clearEffect;
+  } tile;
+
+  M3CellAttributes attr;
+
+  // In-cell bomb button.
+  struct BombButtonState {
+    bool present = false;
+    int32_t group = 0;  // 1, 2, 3 (ice)
+    std::unique_ptr<CParticleSystem> idle1, idle2, idle3;
+    bool triggered = false;
+    double fade = 0;
+    std::unique_ptr<CParticleSystem> clear1, clear2;
+  } bombButton;
+
+  // Set and cleared by toggle buttons.
+  struct LockState {
+    bool locked = false;
+    int32_t button = 0;
+    double opacity = 0;
+  } lock;
+
+  std::unique_ptr<CParticleSystem> bonusEffect;
+
+  struct Ice {
+    bool forming = false;  // from the attribute Frozen
+    double formingTime = 0;
+    bool present = false;
+    std::unique_ptr<CParticleSystem> effect;
+    bool hit = false;
+  } ice;
+
+  // Hazards kept on the cell; their behaviour comes with their pieces.
+  bool fog = false;
+  bool blackFog = false;
+  int32_t blackFogLevel = 0;
+  double blackFogOpacity = 0;
+  bool zhuk = false;  // a beetle sits in the cell
+
+  struct MatchFlash {
+    double opacity = 0;
+    int32_t state = 0;  // 1 rising, -1 falling, 0 off
+  } matchFlash;
+
+  // Set by a sliding key, bonus effects and moving coins.
+  bool blocking[4] = {false, false, false, false};
+
+  int32_t randomByte = 0;  // 0..255, drawn once when the cell is read
+  M3Wall rightWall, bottomWall;
+};
