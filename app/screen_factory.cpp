@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "match3/m3_screen_maker.h"
 #include "minigames/minigame_makers.h"
+#include "town/personage.h"
 
 namespace {
 std::array<ScreenMaker, static_cast<size_t>(ScreenKind::Count)>& Makers() {
@@ -30,4 +31,5 @@ void RegisterGameScreens() {
   RegisterMatch3Screen();
   RegisterMiniGameScreens();
   RegisterHelpScreens();
+  RegisterStoryScreen();
 }

@@ -36,16 +36,20 @@ void CM3::UpdateEffects(double dt) {
 void CM3::Render() { RenderBoard(); }
 
 void CM3::RenderBoard() {
-  // Cell backgrounds in a checkerboard of tile sets 1 and 2, then the goal tiles.
+  // Cell pictures are made at twice their drawn size.
+  constexpr double kHalf = 0.5;
+  for (const auto& cell : cells) {
+    if (cell && boardPictures.tilesBack)
+      boardPictures.tilesBack->Render(cell->screenX - 1, cell->screenY - 1, 1.0, kHalf);
+  }
+  // Each cell's tile set in a checkerboard of sets 1 and 2, then its goal tile.
   for (const auto& cell : cells) {
     if (!cell) continue;
     const CTextureInfo* back = boardPictures.sets[(cell->x + cell->y) % 2].tile;
-    if (back) back->Render(cell->screenX, cell->screenY, 1.0);
-  }
-  for (const auto& cell : cells) {
-    if (!cell || !cell->tile.present || !M3ValidTileColour(cell->tile.colour)) continue;
+    if (back) back->Render(cell->screenX + 1, cell->screenY + 1, 1.0, kHalf);
+    if (!cell->tile.present || !M3ValidTileColour(cell->tile.colour)) continue;
     const CTextureInfo* tile = graphics.tiles.tile[cell->tile.colour - 1];
-    if (tile) tile->Render(cell->screenX, cell->screenY, cell->tile.opacity);
+    if (tile) tile->Render(cell->screenX - 1, cell->screenY - 1, cell->tile.opacity, kHalf);
   }
   for (const auto& cell : cells) {
     if (!cell) continue;

@@ -1,4 +1,17 @@
 #include "minigames/minigame_makers.h"
 
+#include "app/screen_factory.h"
+#include "minigames/ftd/ftd.h"
+
+namespace {
+
+std::unique_ptr<CGameScreen> MakeFtd(CMessage* owner, const ScreenArgs& args) {
+  auto screen = std::make_unique<CFtd>();
+  screen->Open(owner, args.number);
+  return screen;
+}
+
+}  // namespace
+
 // Each mini-game registers its maker here once it is built; the others keep being stepped over.
-void RegisterMiniGameScreens() {}
+void RegisterMiniGameScreens() { RegisterScreenMaker(ScreenKind::Ftd, &MakeFtd); }

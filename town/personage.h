@@ -16,7 +16,13 @@ class CPersonage : public CGameScreen {
  public:
   // Thunder sequence: the storm (flash, clap, sparks), the picture swap, the wait before the page turns,
   // and done.
-  enum ThunderState { kThunderNone = 0, kThunderStorm = 1, kThunderSwap = 2, kThunderAfterSwap = 3, kThunderDone = 4 };
+  enum ThunderState {
+    kThunderNone = 0,
+    kThunderStorm = 1,
+    kThunderSwap = 2,
+    kThunderAfterSwap = 3,
+    kThunderDone = 4,
+  };
 
   CPersonage();
   ~CPersonage() override;
@@ -46,12 +52,12 @@ class CPersonage : public CGameScreen {
   static constexpr const char* kThunderText = "2";
 
   // Element ids of the dialog.
-  static constexpr int kTurnPage = 1000;   // the click that turns the page
-  static constexpr int kFrame = 2;         // the frame the text sits on, hidden on thunder pages
-  static constexpr int kPictureA = 4;      // the narrator's pictures the thunder swaps
+  static constexpr int kTurnPage = 1000;  // the click that turns the page
+  static constexpr int kFrame = 2;        // the frame the text sits on, hidden on thunder pages
+  static constexpr int kPictureA = 4;     // the narrator's pictures the thunder swaps
   static constexpr int kPictureB = 5;
   static constexpr int kPictureC = 6;
-  static constexpr int kSparks = 7;        // particle elements the thunder fires
+  static constexpr int kSparks = 7;  // particle elements the thunder fires
   static constexpr int kFlash = 9;
   static constexpr int kFirstPageId = 10;  // page i is the text element 10 + i
   // Page ids stay below the click's id.

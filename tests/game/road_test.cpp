@@ -1,5 +1,6 @@
 // The program's road on a fresh user folder: logo, loading, the first-name form (a name typed and
-// confirmed), the menu over the town, and Play, which starts the first entry of the level sequence.
+// confirmed), the menu over the town, and Play, which tells the new player's story and then starts the
+// first entry of the level sequence.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
 #include "app/profile_manager.h"
+#include "app/screen_factory.h"
 #include "gui/pictures_set.h"
 #include "support/png_file.h"
 
@@ -29,7 +31,8 @@ struct Seen {
   uint64_t firstNameFrame = 0, menuFrame = 0;
   std::string typed;
   int levelAfterPlay = 0;
-  bool menuShownAgain = false;
+  uint64_t storyFrame = 0;
+  bool levelScreen = false;
 };
 
 TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
@@ -37,7 +40,7 @@ TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
   fs::remove_all(dir);
   fs::create_directories(dir / "user");
   HeadlessOptions o;
-  o.frames = 380;
+  o.frames = 520;
   o.desktopW = 1366;
   o.desktopH = 768;
   o.seed = 5;
@@ -48,8 +51,10 @@ TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
   AddText(&o, "Zoe", 100);     // the first letter replaces the default name
   AddKey(&o, 13, 110);         // Enter confirms
   AddClick(&o, 683, 325, 270);  // Play, once the menu has faded and slid in
+  AddClick(&o, 683, 384, 380);  // the story's two pages, once it has waited and faded in (frame 364)
+  AddClick(&o, 683, 384, 400);
   const char* stages[] = {"logo", "loading", "first_name", "menu", "after_play"};
-  const uint64_t shotFrames[] = {60, 78, 105, 260, 378};
+  const uint64_t shotFrames[] = {60, 78, 105, 260, 518};
   for (int i = 0; i < 5; ++i)
     o.screenshots.push_back({shotFrames[i], (dir / (std::string("road_") + stages[i] + ".png")).string()});
   Seen seen;
@@ -60,9 +65,11 @@ TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
       seen.typed = g_game->firstName()->Name();
     }
     if (g_mainMenu && !seen.menuFrame) seen.menuFrame = frame;
+    if (g_mainMenu && g_mainMenu->screen(static_cast<int>(ScreenKind::Story)) && !seen.storyFrame)
+      seen.storyFrame = frame;
     if (frame == o.frames && g_profileManager) {
       seen.levelAfterPlay = g_profileManager->GetLevel();
-      seen.menuShownAgain = g_mainMenu && g_mainMenu->logoMenu() && g_mainMenu->logoMenu()->FadeValue() == 1.0;
+      seen.levelScreen = g_mainMenu && g_mainMenu->screen(static_cast<int>(ScreenKind::Match3));
     }
   };
   const HeadlessResult r = RunHeadless(o);
@@ -70,13 +77,14 @@ TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
   EXPECT_GT(seen.firstNameFrame, 80u);
   EXPECT_EQ(seen.typed, "Zoe");
   EXPECT_GT(seen.menuFrame, 110u);
-  // The first entry is a match-3 level: until that screen is built it counts as played.
-  EXPECT_EQ(seen.levelAfterPlay, 2);
-  EXPECT_TRUE(seen.menuShownAgain);
+  EXPECT_GT(seen.storyFrame, 270u);
+  // After the story the first entry, a match-3 level, is on screen.
+  EXPECT_EQ(seen.levelAfterPlay, 1);
+  EXPECT_TRUE(seen.levelScreen);
 
   const std::string profiles = ReadFile(dir / "user" / "Profiles.dat");
   EXPECT_NE(profiles.find("name=\"Zoe\""), std::string::npos) << profiles;
-  EXPECT_NE(profiles.find("level=\"2\""), std::string::npos) << profiles;
+  EXPECT_NE(profiles.find("level=\"1\""), std::string::npos) << profiles;
   EXPECT_NE(profiles.find("InitStatus=\"0\""), std::string::npos) << profiles;
 
   // Each stage looks different from the one before it.

@@ -63,7 +63,7 @@ class BoardEngine final : public NullQor {
 };
 
 // One cell of a level file: column and the attribute text ("Item=\"1\" Tiles=\"2\"").
-struct CellSpec {
+struct LevelCell {
   int x, y;
   std::string attrs;
 };
@@ -82,16 +82,16 @@ class BoardTest : public ::testing::Test {
   }
 
   // Items: "<Item .../>" lines; cells grouped into Lines by row.
-  static std::string LevelXml(const std::vector<std::string>& items, const std::vector<CellSpec>& cells,
+  static std::string LevelXml(const std::vector<std::string>& items, const std::vector<LevelCell>& cells,
                               const std::string& levelAttrs = "TimeLimit=\"60\" MovesLimit=\"20\"") {
     std::ostringstream s;
     s << "<Level " << levelAttrs << ">\n";
     for (const std::string& i : items) s << "  " << i << "\n";
-    std::map<int, std::vector<const CellSpec*>> rows;
-    for (const CellSpec& c : cells) rows[c.y].push_back(&c);
+    std::map<int, std::vector<const LevelCell*>> rows;
+    for (const LevelCell& c : cells) rows[c.y].push_back(&c);
     for (const auto& [y, row] : rows) {
       s << "  <Line num=\"" << y << "\">";
-      for (const CellSpec* c : row) s << "<Cell num=\"" << c->x << "\" " << c->attrs << "/>";
+      for (const LevelCell* c : row) s << "<Cell num=\"" << c->x << "\" " << c->attrs << "/>";
       s << "</Line>\n";
     }
     s << "</Level>\n";
@@ -104,8 +104,8 @@ class BoardTest : public ::testing::Test {
     return v;
   }
   // Every cell of the rectangle with the same attributes.
-  static std::vector<CellSpec> Rect(int x0, int y0, int w, int h, const std::string& attrs) {
-    std::vector<CellSpec> v;
+  static std::vector<LevelCell> Rect(int x0, int y0, int w, int h, const std::string& attrs) {
+    std::vector<LevelCell> v;
     for (int y = y0; y < y0 + h; ++y)
       for (int x = x0; x < x0 + w; ++x) v.push_back({x, y, attrs});
     return v;

@@ -87,17 +87,24 @@ TEST_F(BoardScreenTest, CellsDrawTheirTileSetInACheckerboardThenTheirTile) {
   CM3& b = StartLevel(LevelXml(Items(4), {{0, 0, ""}, {1, 0, "Tiles=\"2\""}, {1, 1, ""}, {5, 3, "Tiles=\"9\""}}));
   engine.quads.clear();
   b.Render();
+  const QorTexture back = engine.Handle("graph\\m3\\border\\tiles_back.png");
   const QorTexture light = engine.Handle("graph\\m3\\border\\light.png");
   const QorTexture dark = engine.Handle("graph\\m3\\border\\dark.png");
   const QorTexture green = engine.Handle("graph\\m3\\border\\tile_green.png");
-  ASSERT_TRUE(light && dark && green);
+  ASSERT_TRUE(back && light && dark && green);
   std::vector<QorTexture> drawn;
   for (const QorQuad& q : engine.quads) drawn.push_back(q.tex);
-  // Column-major cells: (0,0) even, (1,0) odd, (1,1) even, (5,3) even; then the one real tile.
-  EXPECT_EQ(drawn, (std::vector<QorTexture>{light, dark, light, light, green}));
-  const QorQuad& tile = engine.quads.back();
-  EXPECT_FLOAT_EQ(tile.v[0].x, b.Cell(1, 0)->screenX);
-  EXPECT_FLOAT_EQ(tile.v[0].y, b.Cell(1, 0)->screenY);
+  // The backs of all cells, then cell by cell in column order its set ((0,0) even, (1,0) odd, (1,1) and
+  // (5,3) even) and its tile; 9 is no tile colour.
+  EXPECT_EQ(drawn, (std::vector<QorTexture>{back, back, back, back, light, dark, green, light, light}));
+  // Drawn at half size: set pictures 1 px in, tiles 1 px out.
+  const CM3Cell* cell = b.Cell(1, 0);
+  const QorQuad& set = engine.quads[5];
+  EXPECT_FLOAT_EQ(set.v[0].x, cell->screenX + 1);
+  EXPECT_FLOAT_EQ(set.v[2].x, cell->screenX + 1 + 32);
+  const QorQuad& tile = engine.quads[6];
+  EXPECT_FLOAT_EQ(tile.v[0].x, cell->screenX - 1);
+  EXPECT_FLOAT_EQ(tile.v[0].y, cell->screenY - 1);
 }
 
 TEST_F(BoardScreenTest, TheControllerMakesAStartedBoardForTheLevelOrdinal) {

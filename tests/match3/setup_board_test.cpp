@@ -131,6 +131,34 @@ TEST_F(SetupBoardTest, ColoursTheLevelDoesNotHaveAreDrawnAtRandom) {
   EXPECT_EQ(ColourAt(3, 0), 3);
 }
 
+TEST_F(SetupBoardTest, SenselessValuesAreSetUpPlayedAndDrawnWithoutHarm) {
+  const char* bad[] = {
+      "Item=\"50\" Tiles=\"7\" BombButton=\"99\"", "Item=\"-2\" Tiles=\"-3\" Chain=\"-1\" Frozen=\"7\"",
+      "AnyItem=\"99999999999\" Tiles=\"2147483647\"", "BombBombButton=\"5\"", "BombButtonItem=\"-1\"",
+      "Coin=\"77\"", "Stone=\"9\"", "ToggleButton=\"8\" ToggleParam=\"Blocked: x=99 y=-4\"",
+      "Stump=\"2\" NeededItem=\"40\" NeededCompleteStumpX=\"400\" NeededCompleteStumpY=\"-9\"",
+      "Bonus=\"-5\" Chain=\"1\"", "Zhuk=\"33\" Fog=\"-1\" BlackFog=\"4\" AnyItem=\"1\"",
+      "Trunk=\"1\" Param=\"Item=\xff x=999 y=-1\"", "Cannon=\"-7\" Box=\"1000\" Key=\"-1\"",
+      "Kaplja=\"2\" Bottle=\"3\" FireSource=\"-2\" Bricks=\"5\"",
+      "RightWall=\"-9\" BottomStones=\"12\" AnyItem=\"1\" BombButton=\"3\""};
+  std::vector<LevelCell> cells = Rect(0, 0, 6, 4, "AnyItem=\"1\"");
+  for (size_t i = 0; i < std::size(bad); ++i) cells.push_back({static_cast<int>(i), 5 + static_cast<int>(i) / 8 * 2, bad[i]});
+  CM3& b = StartLevel(LevelXml(Items(5), cells));
+  ASSERT_TRUE(b.levelLoaded);
+  for (const auto& cell : b.cells) {
+    if (!cell) continue;
+    EXPECT_TRUE(!cell->tile.present || M3ValidTileColour(cell->tile.colour));
+    if (const CM3StandartItem* p = Standard(cell.get())) {
+      EXPECT_GE(p->colour, 0);
+      EXPECT_LT(p->colour, 5);
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    b.Update(1.0 / 60);
+    b.Render();
+  }
+}
+
 TEST_F(SetupBoardTest, ALevelWithoutItemTypesHasNoStandardPieces) {
   CM3& b = StartLevel(LevelXml({}, Rect(0, 0, 5, 5, "AnyItem=\"1\"")));
   int cells = 0;

@@ -48,9 +48,9 @@ bool AnyMove(const CM3& b) {
 }
 
 TEST_F(StartPositionTest, RandomBoardsStartWithoutALineAndWithAMove) {
-  std::vector<CellSpec> holes = Rect(0, 0, 8, 7, "AnyItem=\"1\"");
-  std::erase_if(holes, [](const CellSpec& c) { return (c.y == 6 && (c.x == 0 || c.x == 7)) || (c.x == 3 && c.y == 3); });
-  const std::vector<std::vector<CellSpec>> shapes = {Rect(0, 0, 21, 11, "AnyItem=\"1\""), holes,
+  std::vector<LevelCell> holes = Rect(0, 0, 8, 7, "AnyItem=\"1\"");
+  std::erase_if(holes, [](const LevelCell& c) { return (c.y == 6 && (c.x == 0 || c.x == 7)) || (c.x == 3 && c.y == 3); });
+  const std::vector<std::vector<LevelCell>> shapes = {Rect(0, 0, 21, 11, "AnyItem=\"1\""), holes,
                                                      Rect(5, 5, 4, 3, "AnyItem=\"1\"")};
   for (size_t s = 0; s < shapes.size(); ++s) {
     for (int types : {3, 5}) {
@@ -60,7 +60,7 @@ TEST_F(StartPositionTest, RandomBoardsStartWithoutALineAndWithAMove) {
         int g[kM3Columns][kM3Rows];
         for (int x = 0; x < kM3Columns; ++x)
           for (int y = 0; y < kM3Rows; ++y) g[x][y] = ColourOn(b, x, y);
-        for (const CellSpec& c : shapes[s]) ASSERT_GE(g[c.x][c.y], 0);
+        for (const LevelCell& c : shapes[s]) ASSERT_GE(g[c.x][c.y], 0);
         EXPECT_FALSE(AnyLine(g)) << "shape " << s << " types " << types << " seed " << seed;
         EXPECT_TRUE(AnyMove(b)) << "shape " << s << " types " << types << " seed " << seed;
         EXPECT_GT(b.CountPossibleMoves(), 0);
@@ -103,7 +103,7 @@ class MatchRulesTest : public BoardTest {
  protected:
   CM3& Fixed(const std::vector<std::string>& rows, const std::vector<std::string>& items,
              const std::map<std::pair<int, int>, std::string>& extra = {}) {
-    std::vector<CellSpec> cells;
+    std::vector<LevelCell> cells;
     for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
       for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
         const char ch = rows[y][x];

@@ -1,0 +1,45 @@
+#pragma once
+// The find-the-difference layout file "ftd\layouts.xml": top-level `layout` elements, one per level,
+// each naming the background picture and up to 30 `picture` records (the patches that make the
+// differences, and coin records that show on both halves). The reader only reads; CFtd loads the
+// pictures.
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+
+struct FtdPictureSpec {
+  bool coin = false;
+  std::string hidden;  // the patch, as the file names it
+  std::string open;    // coin records only
+  int x = 0, y = 0;    // kept, unused
+  int xh = 0, yh = 0;  // top-left of the patch on the left half
+};
+
+struct FtdLayoutSpec {
+  std::string back;  // empty: the file names none
+  std::vector<FtdPictureSpec> pictures;
+  int skippedPictures = 0;  // malformed records left out, and those beyond the limit
+};
+
+constexpr const char* kFtdLayoutsFile = "ftd\\layouts.xml";
+constexpr int kFtdMinLevel = 1, kFtdMaxLevel = 11;
+constexpr int kFtdMaxPictures = 30;
+
+int ClampFtdLevel(int level);
+// "ftd\<level>\<name>".
+std::string FtdPicturePath(int level, const std::string& name);
+
+enum class FtdLayoutRead {
+  Read,      // a layout of the level was read
+  NoLayout,  // the file was read but holds no layout of the level
+  NoFile,    // the file is missing or does not parse
+};
+
+// Every top-level `layout` whose `level` is this level is read; a later one starts the records again.
+// A `layout` without a readable integer level matches none. A `picture` without a `hidden` name, or
+// with `xh`, `yh`, `x`, `y` or `coin` present but not an integer, or without `xh` or `yh`, is left
+// out (x and y default to 0, coin to 0). Pictures beyond the 30th kept are left out.
+FtdLayoutRead ReadFtdLayout(const TiXmlDocument& doc, int level, FtdLayoutSpec* out);
+// The same from the layout file through the resource road.
+FtdLayoutRead LoadFtdLayout(int level, FtdLayoutSpec* out);

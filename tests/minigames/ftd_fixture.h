@@ -1,0 +1,166 @@
+#pragma once
+// Find-the-difference tests: an engine whose files live in memory and whose pictures have the sizes a
+// test gives them, a resource manager and a profile store with one player over it, a stand-in hint
+// pop-up, and a frame that updates the game's dialogs before the game, as the program's frame does.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/profile_manager.h"
+#include "app/screen_factory.h"
+#include "gui/deferred_delete.h"
+#include "gui/pictures_set.h"
+#include "media/resource_manager.h"
+#include "minigames/ftd/ftd.h"
+#include "support/memory_files.h"
+#include "support/null_qor.h"
+
+namespace mvtest {
+
+class FtdEngine final : public NullQor {
+ public:
+  FtdEngine() : previous_(g_qor) { g_qor = this; }
+  ~FtdEngine() override { g_qor = previous_; }
+
+  std::map<std::string, std::string> files;
+  std::deque<int> ints;  // Random_Int answers, clamped into the range; then the lower bound
+
+  void* Resource_Load(const char* name, uint32_t* size) override { return LoadFromMemory(files, name, size); }
+  void Resource_Free(void* p) override { std::free(p); }
+  int Random_Int(int min, int max) override {
+    if (ints.empty()) return min;
+    const int v = ints.front();
+    ints.pop_front();
+    return v < min ? min : (v > max ? max : v);
+  }
+  // A picture that Texture_Load finds under this name.
+  void AddPicture(const std::string& name, int w, int h) {
+    const QorTexture t = next_++;
+    names_[name] = t;
+    sizes_[t] = {w, h};
+  }
+  QorTexture Texture_Load(const char* name, uint32_t, bool) override {
+    auto it = names_.find(name ? name : "");
+    return it == names_.end() ? 0 : it->second;
+  }
+  int Texture_GetWidth(QorTexture t, bool) override { return sizes_.count(t) ? sizes_[t].first : 0; }
+  int Texture_GetHeight(QorTexture t, bool) override { return sizes_.count(t) ? sizes_[t].second : 0; }
+
+ private:
+  Qor* previous_;
+  QorTexture next_ = 0x100;
+  std::map<std::string, QorTexture> names_;
+  std::map<QorTexture, std::pair<int, int>> sizes_;
+};
+
+// Hint pop-ups asked for, by file and mode.
+struct AskedHint {
+  std::string file;
+  int mode;
+};
+inline std::vector<AskedHint> g_askedHints;
+inline std::unique_ptr<CGameScreen> MakeHintStandIn(CMessage*, const ScreenArgs& args) {
+  g_askedHints.push_back({args.name, args.number});
+  return std::make_unique<CGameScreen>();
+}
+
+// Level 1: two differences and a coin; level 11: one difference.
+constexpr const char* kTwoAndACoin =
+    "<layout level=\"1\" back=\"back.png\">"
+    "  <picture hidden=\"a.png\" x=\"1\" y=\"2\" xh=\"100\" yh=\"120\"/>"
+    "  <picture hidden=\"b.png\" xh=\"400\" yh=\"300\"/>"
+    "  <picture coin=\"1\" hidden=\"coin.png\" open=\"coin_open.png\" xh=\"560\" yh=\"600\"/>"
+    "</layout>"
+    "<layout level=\"11\" back=\"back.png\"><picture hidden=\"z.png\" xh=\"10\" yh=\"10\"/></layout>";
+
+class FtdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousManager_ = g_resourceManager;
+    resources_ = std::make_unique<CResourceManager>();
+    g_resourceManager = resources_.get();
+    previousStore_ = g_profileManager;
+    store_ = std::make_unique<CProfileManager>();
+    store_->AddProfile("Ann", 0);
+    store_->SetActive(0);
+    g_profileManager = store_.get();
+    g_askedHints.clear();
+    RegisterScreenMaker(ScreenKind::Hint, &MakeHintStandIn);
+    engine.files["dialogs\\ftd.xml"] =
+        "<ElementsList fadein=\"0.5\" fadeout=\"0.5\">"
+        "<Texture id=\"100\" z=\"10\"/><Texture id=\"101\" x=\"683\" z=\"10\"/>"
+        "<Button id=\"3\" fname=\"btn.png\" x=\"20\" y=\"712\" z=\"91\"/>"
+        "<Button id=\"4\" fname=\"btn.png\" x=\"1150\" y=\"712\" z=\"93\"/>"
+        "<Texture id=\"5\" x=\"1142\" y=\"740\" z=\"92\"/>"
+        "<Ps id=\"8\" fname=\"particles\\hint_charge.psi\" x=\"1142\" y=\"723\" z=\"94\"/></ElementsList>";
+    engine.files["dialogs\\skip_minigames.xml"] = "<ElementsList fadein=\"0.3\" fadeout=\"0.3\"/>";
+    engine.files["dialogs\\minigame_complete.xml"] = "<ElementsList fadein=\"0.5\" fadeout=\"0.4\"/>";
+    engine.files["ftd\\layouts.xml"] = kTwoAndACoin;
+    for (int level : {1, 11}) engine.AddPicture(FtdPicturePath(level, "back.png"), 683, 700);
+    engine.AddPicture("btn.png", 180, 50);
+    engine.AddPicture("ftd\\1\\a.png", 64, 48);
+    engine.AddPicture("ftd\\1\\b.png", 80, 80);
+    engine.AddPicture("ftd\\1\\coin.png", 48, 48);
+    engine.AddPicture("ftd\\1\\coin_open.png", 48, 48);
+    engine.AddPicture("ftd\\11\\z.png", 30, 30);
+  }
+  void TearDown() override {
+    game.reset();
+    FlushDeferredDeletes();
+    RegisterScreenMaker(ScreenKind::Hint, nullptr);
+    g_profileManager = previousStore_;
+    store_.reset();
+    g_resourceManager = previousManager_;
+    resources_.reset();
+  }
+
+  struct Owner : CMessage {
+    std::vector<int> heard;
+    std::vector<bool> skipped;  // the screen's flag when each message came
+    CFtd* game = nullptr;
+    void OnMessage(int m, CPicturesSet*) override {
+      heard.push_back(m);
+      skipped.push_back(game && game->Skipped());
+    }
+  };
+
+  CFtd& Open(int level = 1) {
+    game = std::make_unique<CFtd>();
+    owner.game = game.get();
+    game->Open(&owner, level);
+    return *game;
+  }
+  // One frame: the dialogs, then the game, then the deferred deletions.
+  void Frame(double dt = 0.02) {
+    for (CPicturesSet* set : {game->MainDialog(), game->SkipDialog(), game->CompleteDialog()})
+      if (set) set->Update(static_cast<float>(dt), true);
+    if (!owner.heard.empty()) return;  // the screen has ended
+    game->Update(dt);
+    FlushDeferredDeletes();
+  }
+  void Run(double seconds, double dt = 0.02) {
+    for (double t = 0; t < seconds && owner.heard.empty(); t += dt) Frame(dt);
+  }
+  // Sends a message as the dialog would.
+  void Press(CPicturesSet* set, int id) {
+    ASSERT_NE(set, nullptr);
+    game->OnMessage(id, set);
+  }
+  const PictureElement* Element(int id) const { return game->MainDialog()->FindElement(id); }
+
+  FtdEngine engine;
+  Owner owner;
+  std::unique_ptr<CFtd> game;
+  std::unique_ptr<CProfileManager> store_;
+
+ private:
+  CResourceManager* previousManager_ = nullptr;
+  CProfileManager* previousStore_ = nullptr;
+  std::unique_ptr<CResourceManager> resources_;
+};
+
+}  // namespace mvtest
