@@ -6,6 +6,7 @@ class CTextureInfo;
 
 constexpr int kFtdHalfWidth = 683;
 constexpr int kFtdScreenW = 1366, kFtdScreenH = 768;
+constexpr int kFtdPictureH = 700;  // the panel with the buttons lies below
 
 struct FtdDifference {
   bool coin = false;

@@ -32,6 +32,8 @@ void CFtd::OnMouseDown(double x, double y) {
     }
   }
   if (hit < 0) {
+    // The panel under the picture holds the buttons: a press there is no guess.
+    if (y >= kFtdPictureH) return;
     if (waiting && !SampleIsPlaying(sounds_[static_cast<size_t>(FtdSound::Trail)])) Play(FtdSound::Miss);
     return;
   }

@@ -50,6 +50,8 @@ TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
   AddClick(&o, 683, 384, 80);  // the loading screen is clicked through
   AddText(&o, "Zoe", 100);     // the first letter replaces the default name
   AddKey(&o, 13, 110);         // Enter confirms
+  // Without a sound device a notice covers the menu; its OK sits where the menu has a gap between buttons.
+  AddClick(&o, 683, 435, 200);
   AddClick(&o, 683, 325, 270);  // Play, once the menu has faded and slid in
   AddClick(&o, 683, 384, 380);  // the story's two pages, once it has waited and faded in (frame 364)
   AddClick(&o, 683, 384, 400);

@@ -21,6 +21,8 @@ class StoryTest : public TownTest {
  protected:
   void SetUp() override {
     TownTest::SetUp();
+    // A program run earlier in this process keeps its table for the rest of the process.
+    programStrings_ = g_stringTable;
     // Letters A-z are white 10 x 20 cells; everything else is a blank.
     std::string table(CFont::kFileSize, '\0');
     for (int c = 'A'; c <= 'z'; ++c) {
@@ -52,7 +54,7 @@ class StoryTest : public TownTest {
   }
   void TearDown() override {
     story.reset();
-    g_stringTable = nullptr;
+    g_stringTable = programStrings_;
     strings.reset();
     TownTest::TearDown();
   }
@@ -119,6 +121,9 @@ class StoryTest : public TownTest {
   std::unique_ptr<CStringTable> strings;
   std::unique_ptr<CPersonage> story;
   RecordingOwner owner;
+
+ private:
+  CStringTable* programStrings_ = nullptr;
 };
 
 }  // namespace mvtest

@@ -11,6 +11,8 @@
 #include "effects/particle_system.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
+#include "media/sound_manager.h"
+#include "media/sound_sample.h"
 #include "town/house.h"
 #include "town/personage.h"
 
@@ -27,7 +29,7 @@ TEST(ShippedStories, EveryNamedStoryHasPagesAndTheDialogItsElements) {
   o.frames = 1;
   std::map<std::string, Told> told;
   std::map<int, PictureElementKind> kinds;
-  bool particlesEnd = false, frameHasPicture = false;
+  bool particlesEnd = false, frameHasPicture = false, soundReady = false, clapped = false;
   o.afterServices = [&] {
     std::vector<std::string> names = {"Intro", "Outro"};
     TiXmlDocument changes;
@@ -57,6 +59,12 @@ TEST(ShippedStories, EveryNamedStoryHasPagesAndTheDialogItsElements) {
     const auto* flash = static_cast<const CParticleSystem*>(s.set()->GetObject(CPersonage::kFlash));
     particlesEnd = sparks && flash && sparks->Description() && flash->Description() && sparks->IsFinished() &&
                    flash->IsFinished();
+
+    // The clap of Story1's thunder page, when the game has sound.
+    soundReady = g_soundManager && g_soundManager->Initialised();
+    s.OnMessage(CPersonage::kTurnPage, nullptr);
+    for (int i = 0; i < 12; ++i) s.Update(1.0 / 60);
+    clapped = SampleIsPlaying(g_soundManager ? g_soundManager->GetSample(CPersonage::kThunderSample) : nullptr);
   };
   const HeadlessResult r = RunHeadless(o);
   ASSERT_FALSE(r.failed) << SummaryLine(r);
@@ -83,6 +91,9 @@ TEST(ShippedStories, EveryNamedStoryHasPagesAndTheDialogItsElements) {
   EXPECT_EQ(kinds, want);
   EXPECT_TRUE(frameHasPicture);
   EXPECT_TRUE(particlesEnd);
+  if (soundReady) {
+    EXPECT_TRUE(clapped);
+  }
 }
 
 }  // namespace

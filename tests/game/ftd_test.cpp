@@ -1,0 +1,205 @@
+// The find-the-difference entry of the sample sequence played through the whole program: a player
+// standing at that entry presses Play, finds every difference with clicks on either half, sees the end
+// dialog, and the profile moves on; in a second run the player misses, uses the hint and skips.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "app/main_menu.h"
+#include "app/profile_manager.h"
+#include "app/screen_factory.h"
+#include "effects/bezier_trail.h"
+#include "gui/pictures_set.h"
+#include "minigames/ftd/ftd.h"
+#include "support/png_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A player at the find-the-difference entry (position 11), past the introduction, without pop-ups.
+fs::path UserFolderAtTheEntry(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("mv_ftd_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "Profiles.dat")
+      << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
+         "<profile name=\"T\" level=\"11\" InitStatus=\"0\" EnabledHints=\"0\" CoinsCount=\"7\" />\n";
+  return dir;
+}
+
+HeadlessOptions Road(const fs::path& user, uint64_t frames) {
+  HeadlessOptions o;
+  o.frames = frames;
+  o.desktopW = 1366;
+  o.desktopH = 768;
+  o.seed = 9;
+  o.haveSeed = true;
+  o.userFolder = user.string() + "/";
+  AddKey(&o, 27, 65);           // the logo ends
+  AddClick(&o, 683, 384, 80);   // the loading screen is clicked through
+  AddClick(&o, 683, 325, 160);  // Play, once the menu has faded in
+  return o;
+}
+
+// Pixels of the top rows (clear of the end dialog) that differ between the two halves of a capture.
+int HalvesDifferIn(const fs::path& shot) {
+  plat::image::DecodedImage img;
+  if (!mvtest::ReadPng(shot.string(), &img) || img.w != 1366 || img.h < 250) return -1;
+  int n = 0;
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 683; ++x) {
+      const size_t l = (static_cast<size_t>(y) * 1366 + x) * 4, r = l + 683 * 4;
+      if (img.bytes[l] != img.bytes[r] || img.bytes[l + 1] != img.bytes[r + 1] || img.bytes[l + 2] != img.bytes[r + 2])
+        ++n;
+    }
+  return n;
+}
+
+CFtd* Ftd() {
+  return g_mainMenu ? dynamic_cast<CFtd*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Ftd))) : nullptr;
+}
+
+// The centres of the sample's level-1 differences, each on the half given (the coin is left alone).
+struct Spot {
+  int x, y;
+};
+constexpr Spot kDifferences[] = {
+    {100 + 32, 120 + 32},        // left
+    {683 + 420 + 40, 90 + 24},   // right
+    {250 + 28, 330 + 28},        // left
+    {683 + 520 + 36, 420 + 36},  // right
+    {140 + 24, 540 + 40},        // left
+};
+
+TEST(FtdGame, EveryDifferenceFoundWinsTheGameAndTheProfileMovesOn) {
+  const fs::path user = UserFolderAtTheEntry("win");
+  HeadlessOptions o = Road(user, 545);
+  uint64_t frame = 209;  // the game opens at about frame 191
+  for (const Spot& s : kDifferences) AddClick(&o, s.x, s.y, frame += 6);
+  AddClick(&o, 683, 455, 410);  // OK on the complete dialog
+  o.screenshots.push_back({205, (user / "before.png").string()});
+  o.screenshots.push_back({400, (user / "after.png").string()});
+  struct Seen {
+    uint64_t opened = 0, completeShown = 0, ended = 0;
+    int gameLevel = 0, level = 0, count = 0, remainingAtStart = -1, found = 0, remainingAtEnd = -1, hogCompleted = -1;
+    std::string remainingText, coinsText;
+    bool skipped = true;
+  } seen;
+  o.afterFrame = [&](uint64_t f) {
+    CFtd* g = Ftd();
+    if (g) {
+      if (!seen.opened) {
+        seen.opened = f;
+        seen.gameLevel = g->Level();
+        seen.count = g->Count();
+      }
+      if (f == 205) {
+        seen.remainingAtStart = g->Remaining();
+        if (const char* t = g->MainDialog()->GetText(CFtd::kRemainingText)) seen.remainingText = t;
+        if (const char* t = g->MainDialog()->GetText(CFtd::kCoinsText)) seen.coinsText = t;
+      }
+      seen.found = g->Found();
+      seen.remainingAtEnd = g->Remaining();
+      seen.skipped = g->Skipped();
+      if (g->CompleteDialog() && !seen.completeShown) seen.completeShown = f;
+    } else if (seen.opened && !seen.ended) {
+      seen.ended = f;
+      if (g_profileManager) {
+        seen.level = g_profileManager->GetLevel();
+        if (const CProfile* p = g_profileManager->Active()) seen.hogCompleted = p->HogCompleted;
+      }
+    }
+  };
+  const HeadlessResult r = RunHeadless(o);
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_GT(seen.opened, 160u);
+  EXPECT_LT(seen.opened, 205u);
+  EXPECT_EQ(seen.gameLevel, 1);
+  EXPECT_EQ(seen.count, 6);
+  EXPECT_EQ(seen.remainingAtStart, 5);
+  EXPECT_EQ(seen.remainingText, "5");
+  EXPECT_EQ(seen.coinsText, "7");
+  EXPECT_EQ(seen.found, 5);
+  EXPECT_EQ(seen.remainingAtEnd, 0);
+  EXPECT_GT(seen.completeShown, 239u);
+  EXPECT_LT(seen.completeShown, 405u);
+  EXPECT_FALSE(seen.skipped);
+  ASSERT_GT(seen.ended, 410u) << "the game did not end";
+  EXPECT_EQ(seen.level, 12);
+  EXPECT_EQ(seen.hogCompleted, 1);
+  // The patches make the halves differ; once found, the halves are alike.
+  EXPECT_GT(HalvesDifferIn(user / "before.png"), 2000);
+  EXPECT_EQ(HalvesDifferIn(user / "after.png"), 0);
+  const std::string profiles = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profiles.find("level=\"12\""), std::string::npos) << profiles;
+  EXPECT_NE(profiles.find("HogCompleted=\"1\""), std::string::npos) << profiles;
+  fs::remove_all(user);
+}
+
+TEST(FtdGame, AMissAHintAndASkipBringTheMenuBack) {
+  const fs::path user = UserFolderAtTheEntry("skip");
+  HeadlessOptions o = Road(user, 505);
+  AddClick(&o, 600, 250, 215);   // nothing there
+  AddClick(&o, 1240, 737, 290);  // the hint button, once the panel has slid in
+  AddClick(&o, 132, 152, 300);   // one difference
+  AddClick(&o, 110, 737, 310);   // skip
+  AddClick(&o, 583, 455, 335);   // yes
+  struct Seen {
+    uint64_t opened = 0, ended = 0, trailFrom = 0;
+    int misses = 0, target = -1, found = 0, level = 0;
+    double chargeAfterHint = -1;
+    bool skipped = false, menuBack = false, anyScreen = true;
+  } seen;
+  o.afterFrame = [&](uint64_t f) {
+    CFtd* g = Ftd();
+    if (g) {
+      if (!seen.opened) seen.opened = f;
+      seen.misses = g->Played(FtdSound::Miss);
+      if (g->Trail() && !seen.trailFrom) {
+        seen.trailFrom = f;
+        seen.target = g->HintTarget();
+        seen.chargeAfterHint = g->Charge();
+      }
+      seen.found = g->Found();
+      seen.skipped = g->Skipped();
+    } else if (seen.opened && !seen.ended) {
+      seen.ended = f;
+    }
+    if (f == o.frames && g_mainMenu && g_profileManager) {
+      seen.level = g_profileManager->GetLevel();
+      seen.anyScreen = g_mainMenu->IsAnyScreenOpen();
+      seen.menuBack = g_mainMenu->logoMenu() && g_mainMenu->logoMenu()->FadeValue() == 1.0;
+    }
+  };
+  const HeadlessResult r = RunHeadless(o);
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  ASSERT_GT(seen.opened, 0u);
+  EXPECT_EQ(seen.misses, 1);
+  EXPECT_GT(seen.trailFrom, 289u);
+  EXPECT_GE(seen.target, 0);
+  EXPECT_LT(seen.chargeAfterHint, 0.05);
+  EXPECT_EQ(seen.found, 1);
+  EXPECT_TRUE(seen.skipped);
+  EXPECT_GT(seen.ended, 335u);
+  // Skipped: the entry counts as played and the menu comes back instead of the next entry.
+  EXPECT_EQ(seen.level, 12);
+  EXPECT_FALSE(seen.anyScreen);
+  EXPECT_TRUE(seen.menuBack);
+  const std::string profiles = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profiles.find("level=\"12\""), std::string::npos) << profiles;
+  EXPECT_NE(profiles.find("HogCompleted=\"0\""), std::string::npos) << profiles;
+  fs::remove_all(user);
+}
+
+}  // namespace
