@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/help.h"
+#include "app/options.h"
 #include "match3/m3_screen_maker.h"
 #include "minigames/minigame_makers.h"
 #include "town/personage.h"
@@ -31,5 +32,6 @@ void RegisterGameScreens() {
   RegisterMatch3Screen();
   RegisterMiniGameScreens();
   RegisterHelpScreens();
+  RegisterOptionsScreen();
   RegisterStoryScreen();
 }

@@ -1,0 +1,164 @@
+// The shipped options and notice files, read from the generated data tree: every element loads, every id
+// the dialog drives is there as the kind it needs, and the labels and controls lie on the panel apart
+// from each other.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "gui/pictures_set.h"
+#include "gui/pictures_set_engine_fixture.h"
+#include "media/font.h"
+#include "media/texture_info.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+using K = PictureElementKind;
+constexpr double kNotGiven = -10000;
+
+std::string DataTree() {
+  if (const char* game = std::getenv("MV_GAME_DIR")) {
+    const fs::path p = fs::path(game) / ".." / "data" / "tree";
+    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
+  }
+  std::error_code ec;
+  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
+  return fs::is_directory(p) ? p.string() + "/" : "";
+}
+
+size_t ListedElements(const char* name) {
+  TiXmlDocument doc;
+  if (!CResourceManager::LoadXml(name, &doc)) return 0;
+  size_t n = 0;
+  for (const TiXmlElement* list = doc.FirstChildElement("ElementsList"); list;
+       list = list->NextSiblingElement("ElementsList"))
+    for (const TiXmlElement* el = list->FirstChildElement(); el; el = el->NextSiblingElement()) ++n;
+  return n;
+}
+
+struct Rect {
+  double x1, y1, x2, y2;
+  bool Inside(const Rect& o) const { return x1 >= o.x1 && y1 >= o.y1 && x2 <= o.x2 && y2 <= o.y2; }
+  bool Overlaps(const Rect& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+Rect PictureRect(const CTextureInfo* p, double x, double y) {
+  double w = 0, h = 0;
+  if (p) p->GetSize(&w, &h);
+  return {x, y, x + w, y + h};
+}
+
+// Where a text is drawn: centred between edges given on both sides, else from the near edge; wrapped
+// texts as a block of lines. Sets *fits false when a line is wider or the block taller than its box.
+Rect TextRect(const PictureElement& e, bool* fits) {
+  const auto* font = static_cast<const CFont*>(e.resource);
+  std::string text = e.Text() ? e.Text() : "";
+  const bool both = e.w > kNotGiven, tall = e.h > kNotGiven;
+  if (e.wrap && both) font->WrapText(&text, e.scale, e.w - e.x);
+  double width = 0;
+  size_t lines = 0;
+  for (size_t start = 0;; ++lines) {
+    const size_t end = text.find('\n', start);
+    width = std::max(width, font->GetStringWidth(text.substr(start, end - start).c_str(), e.scale));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  const double n = static_cast<double>(lines + 1);
+  const double height = font->GetHeight(e.scale) * n + (font->lineGap * e.scale + e.lineSpace) * (n - 1);
+  *fits = (!both || width <= e.w - e.x) && (!tall || height <= e.h - e.y);
+  const double x = both ? (e.x + e.w) / 2 - width / 2 : e.x;
+  const double y = tall ? (e.y + e.h) / 2 - height / 2 : e.y;
+  return {x, y, x + width, y + height};
+}
+
+// The place of what the player sees or clicks of an element.
+Rect ElementRect(const PictureElement& e, bool* fits) {
+  *fits = true;
+  switch (e.kind) {
+    case K::Text: return TextRect(e, fits);
+    case K::Slider: {
+      const Rect bar = PictureRect(e.Picture(), e.x, e.y);
+      const Rect knob = PictureRect(e.picture4, e.x + e.w, e.y + e.h);
+      // The knob travels the whole bar.
+      return {std::min(bar.x1, knob.x1), std::min(bar.y1, knob.y1), bar.x2 + (knob.x2 - knob.x1) + e.w,
+              std::max(bar.y2, knob.y2)};
+    }
+    default: return {double(e.tx1), double(e.ty1), double(e.tx2), double(e.ty2)};
+  }
+}
+
+class OptionsFiles : public PicturesSetEngineTest {
+ protected:
+  void SetUp() override {
+    PicturesSetEngineTest::SetUp();
+    const std::string tree = DataTree();
+    if (tree.empty() || !fs::exists(tree + "dialogs/options.xml")) GTEST_SKIP() << "no generated data tree";
+    config.programFolder = tree;
+    StartServices();
+  }
+};
+
+TEST_F(OptionsFiles, CarryEveryElementTheDialogDrivesOnThePanelApartFromEachOther) {
+  struct File {
+    const char* name;
+    std::map<int, K> ids;  // every positive id the file may carry
+  } files[] = {
+      {COptions::kFile,
+       {{COptions::kSoundSlider, K::Slider},    {COptions::kMusicSlider, K::Slider},
+        {COptions::kFullScreenBox, K::Checkbox}, {COptions::kCursorBox, K::Checkbox},
+        {COptions::kCancel, K::Button},          {COptions::kOk, K::Button},
+        {COptions::kMovesLimitBox, K::Checkbox}, {COptions::kTimedBox, K::Checkbox},
+        {COptions::kNoModeBox, K::Checkbox},     {COptions::kHintsBox, K::Checkbox}}},
+      {COptions::kNoWindowedFile, {{COptions::kNoticeOk, K::Button}}},
+  };
+  for (const File& f : files) {
+    SCOPED_TRACE(f.name);
+    CPicturesSet set;
+    ASSERT_TRUE(set.Load(f.name));
+    EXPECT_EQ(set.ElementCount(), ListedElements(f.name)) << "an element was skipped (picture or font missing)";
+    EXPECT_GT(set.FadeOutTime(), 0);
+    for (const auto& [id, kind] : f.ids) {
+      const PictureElement* e = set.FindElement(id);
+      ASSERT_NE(e, nullptr) << id;
+      EXPECT_EQ(e->kind, kind) << id;
+    }
+    // The panel is the first picture; everything shown on it must lie on it without overlapping.
+    const PictureElement* panel = nullptr;
+    std::vector<std::pair<const PictureElement*, Rect>> placed;
+    for (const PictureElement& e : set.Elements()) {
+      if (e.id > 0) {
+        EXPECT_TRUE(f.ids.count(e.id)) << "id " << e.id << " is not one the dialog listens for";
+      }
+      if (e.kind == K::Texture && !panel) {
+        panel = &e;
+        continue;
+      }
+      if (e.kind == K::Mask) continue;
+      if (e.kind == K::Button) {
+        EXPECT_NE(e.picture3, nullptr) << "button " << e.id << " has no glow";
+      }
+      bool fits = true;
+      const Rect r = ElementRect(e, &fits);
+      EXPECT_TRUE(fits) << "text '" << (e.Text() ? e.Text() : "") << "' does not fit its box";
+      for (const auto& [other, o] : placed)
+        EXPECT_FALSE(r.Overlaps(o)) << "element " << e.id << " (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << ","
+                                    << r.y2 << ") overlaps element " << other->id;
+      placed.push_back({&e, r});
+    }
+    ASSERT_NE(panel, nullptr);
+    const Rect board = PictureRect(panel->Picture(), panel->x, panel->y);
+    for (const auto& [e, r] : placed)
+      EXPECT_TRUE(r.Inside(board)) << "element " << e->id << " (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << ","
+                                   << r.y2 << ") leaves the panel";
+  }
+}
+
+}  // namespace
+}  // namespace mvtest
