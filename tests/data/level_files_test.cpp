@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -257,6 +258,121 @@ TEST(LevelProblems, NameEachFaultOfALevelFile) {
     const std::string found = Lines(LevelProblems(c.text, shipped));
     EXPECT_NE(found.find(c.problem), std::string::npos) << "want: " << c.problem << "\ngot:\n" << found;
   }
+}
+
+// A board of fixed colours, as the set-up leaves it, with its walls: the lines and swaps of the rules
+// (no piece is special, and no type of the level matches only in rows).
+struct FixedBoard {
+  struct Cell {
+    int colour = -1;  // -1: no cell
+    bool rightWall = false, bottomWall = false;
+  };
+  Cell cells[kColumns][kRows];
+
+  bool Has(int x, int y) const {
+    return x >= 0 && x < kColumns && y >= 0 && y < kRows && cells[x][y].colour >= 0;
+  }
+  int Triples() const {
+    int n = 0;
+    for (int x = 0; x < kColumns; ++x)
+      for (int y = 0; y < kRows; ++y) {
+        if (!Has(x, y)) continue;
+        const int c = cells[x][y].colour;
+        if (x + 2 < kColumns && Has(x + 1, y) && Has(x + 2, y) && cells[x + 1][y].colour == c &&
+            cells[x + 2][y].colour == c && !cells[x][y].rightWall && !cells[x + 1][y].rightWall)
+          ++n;
+        if (y + 2 < kRows && Has(x, y + 1) && Has(x, y + 2) && cells[x][y + 1].colour == c &&
+            cells[x][y + 2].colour == c && !cells[x][y].bottomWall && !cells[x][y + 1].bottomWall)
+          ++n;
+      }
+    return n;
+  }
+  // The swaps that make a line, each as its first cell and the direction (0 right, 1 down).
+  std::vector<std::array<int, 3>> Moves() {
+    std::vector<std::array<int, 3>> out;
+    for (int x = 0; x < kColumns; ++x)
+      for (int y = 0; y < kRows; ++y)
+        for (int down = 0; down < 2; ++down) {
+          const int x2 = x + 1 - down, y2 = y + down;
+          if (!Has(x, y) || !Has(x2, y2) || (down ? cells[x][y].bottomWall : cells[x][y].rightWall)) continue;
+          std::swap(cells[x][y].colour, cells[x2][y2].colour);
+          if (Triples() > 0) out.push_back({x, y, down});
+          std::swap(cells[x][y].colour, cells[x2][y2].colour);
+        }
+    return out;
+  }
+};
+
+// Level 11 is made to reshuffle at once: its fixed colours leave one move, and whatever new pieces
+// refill the line that move makes, the board is left without a move. The line must lie where only new
+// pieces come (nothing above it to fall in), and the piece the move takes out of it must be of a type
+// that is never drawn, so that it cannot be swapped back into a line.
+TEST_F(ShippedGame, TheReshuffleLevelIsLeftWithoutAMoveByItsOneMove) {
+  const std::optional<std::string> text = Text("level\\011.xml");
+  ASSERT_TRUE(text);
+  TiXmlDocument doc;
+  ASSERT_TRUE(CResourceManager::ParseXml(*text, &doc));
+  const TiXmlElement* level = doc.FirstChildElement("Level");
+  ASSERT_NE(level, nullptr);
+  FixedBoard board;
+  std::vector<int> drawn;  // the colours refills can take
+  int types = 0;
+  for (const TiXmlElement* el = level->FirstChildElement(); el; el = el->NextSiblingElement()) {
+    if (std::strcmp(el->Value(), "Item") == 0) {
+      double chance = 1.0;
+      el->QueryDoubleAttribute("chance", &chance);
+      ASSERT_STRNE(el->Attribute("fname"), "fig_arrow");
+      if (chance > 0) drawn.push_back(types);
+      ++types;
+    } else if (std::strcmp(el->Value(), "Line") == 0) {
+      const int y = IntAttr(el, "num", -1);
+      for (const TiXmlElement* c = el->FirstChildElement("Cell"); c; c = c->NextSiblingElement("Cell")) {
+        const int x = IntAttr(c, "num", -1);
+        ASSERT_TRUE(x >= 0 && x < kColumns && y >= 0 && y < kRows);
+        ASSERT_EQ(IntAttr(c, "AnyItem"), 0) << "a random colour could make a move";
+        const int item = IntAttr(c, "Item");
+        ASSERT_TRUE(item >= 1 && item <= types) << x << ", " << y;
+        board.cells[x][y] = {item - 1, IntAttr(c, "RightWall") != 0, IntAttr(c, "BottomWall") != 0};
+      }
+    }
+  }
+  ASSERT_EQ(board.Triples(), 0);
+  const std::vector<std::array<int, 3>> moves = board.Moves();
+  ASSERT_EQ(moves.size(), size_t{1}) << "the start position has exactly one move";
+
+  const auto [x, y, down] = moves[0];
+  std::swap(board.cells[x][y].colour, board.cells[x + 1 - down][y + down].colour);
+  std::vector<std::pair<int, int>> line;
+  for (int cx = 0; cx < kColumns; ++cx)
+    for (int cy = 0; cy < kRows; ++cy) {
+      FixedBoard without = board;
+      without.cells[cx][cy].colour = types;  // a colour of its own breaks every line through the cell
+      if (board.Has(cx, cy) && without.Triples() < board.Triples()) line.emplace_back(cx, cy);
+    }
+  ASSERT_FALSE(line.empty());
+  for (const auto& [cx, cy] : line)
+    EXPECT_TRUE(!board.Has(cx, cy - 1) || board.cells[cx][cy - 1].bottomWall)
+        << "a piece above (" << cx << ", " << cy << ") would fall into the line";
+
+  // Every refill without a line of its own (one with a line is matched and refilled again).
+  std::vector<size_t> pick(line.size(), 0);
+  int stillMovable = 0, refills = 0;
+  for (bool more = true; more;) {
+    for (size_t i = 0; i < line.size(); ++i)
+      board.cells[line[i].first][line[i].second].colour = drawn[pick[i]];
+    if (board.Triples() == 0) {
+      ++refills;
+      stillMovable += !board.Moves().empty();
+    }
+    size_t i = 0;
+    for (; i < pick.size(); ++i) {
+      if (++pick[i] < drawn.size()) break;
+      pick[i] = 0;
+    }
+    more = i < pick.size();
+  }
+  EXPECT_GT(refills, 0);
+  EXPECT_EQ(stillMovable, 0) << "refills that leave a move";
 }
 
 TEST_F(ShippedGame, TheBoardLayoutGivesItsCellSizeAndShippedPictures) {
