@@ -36,6 +36,7 @@ void CMiniGame::OpenCompleteDialog() {
   if (complete_) return;
   complete_ = std::make_unique<CPicturesSet>(this, kEndDialogLayer);
   complete_->Load(kCompleteFile);
+  completeFading_ = false;
   complete_->FadeIn(-1);
 }
 
@@ -52,8 +53,14 @@ void CMiniGame::BeginClosing() {
   if (main_) main_->Hide();
 }
 
+void CMiniGame::SettleEndDialogs() {
+  if (skip_ && skipFading_ && skip_->FadeValue() == 0) OnSkipDialog(kMsgSetFadedOut);
+  if (complete_ && completeFading_ && complete_->FadeValue() == 0) OnCompleteDialog(kMsgSetFadedOut);
+}
+
 bool CMiniGame::UpdateClosing() {
   if (finishSent_) return true;
+  SettleEndDialogs();
   if (!closing_) return false;
   if (!main_) {
     Finish();
@@ -87,6 +94,7 @@ void CMiniGame::OnMessage(int message, CPicturesSet* sender) {
     if (message == kSkipButton) {
       if (!skip_ && !closing_ && SkipAllowed()) {
         skip_ = std::make_unique<CPicturesSet>(this, kEndDialogLayer);
+        skipFading_ = false;
         skip_->Load(kSkipFile);
         skip_->FadeIn(-1);
       }
@@ -109,6 +117,7 @@ void CMiniGame::OnMessage(int message, CPicturesSet* sender) {
 void CMiniGame::OnSkipDialog(int message) {
   if (message == kAnswerYes) {
     skip_->FadeOut(-1);
+    skipFading_ = true;
     if (closing_) return;
     end.skipped = true;
     BeginClosing();
@@ -116,6 +125,7 @@ void CMiniGame::OnSkipDialog(int message) {
     OnSkipped();
   } else if (message == kAnswerNo) {
     skip_->FadeOut(-1);
+    skipFading_ = true;
   } else if (message == kMsgSetFadedOut) {
     DeleteLater(std::move(skip_));
   }
@@ -124,6 +134,7 @@ void CMiniGame::OnSkipDialog(int message) {
 void CMiniGame::OnCompleteDialog(int message) {
   if (message == kAnswerOk) {
     complete_->FadeOut(-1);
+    completeFading_ = true;
   } else if (message == kMsgSetFadedOut) {
     DeleteLater(std::move(complete_));
     if (!closing_) BeginClosing();

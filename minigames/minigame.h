@@ -48,8 +48,8 @@ class CMiniGame : public CGameScreen {
   void ShowHint(const char* file, int mode);
   // Starts leaving: the closing flag and the main dialog's hide slide.
   void BeginClosing();
-  // The closing step of every frame: once the slide is over the main dialog fades out, and its fade-out
-  // tells the owner. A dialog with nothing left to fade (it never showed, or its fade-out time is 0)
+  // The closing step of every frame: end dialogs that have faded out go; once the screen is closing
+  // and the slide is over the main dialog fades out, and its fade-out tells the owner. A dialog with nothing left to fade (it never showed, or its fade-out time is 0)
   // tells the owner at once. True when the owner has been told, so the frame must stop.
   bool UpdateClosing();
   // Tells the owner the finish message, once. The owner may delete this screen in that call: nothing
@@ -75,7 +75,11 @@ class CMiniGame : public CGameScreen {
  private:
   void OnSkipDialog(int message);
   void OnCompleteDialog(int message);
+  // An end dialog asked to fade out whose fade is over without telling (a fade-out time of 0) is
+  // treated as faded out, so that it cannot stay in the way.
+  void SettleEndDialogs();
 
   int finishMessage_;
   bool finishSent_ = false;
+  bool skipFading_ = false, completeFading_ = false;
 };

@@ -2,7 +2,7 @@
 #include "minigames/ftd/ftd.h"
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 #include "effects/bezier_trail.h"
 #include "effects/particle_system.h"
@@ -21,9 +21,9 @@ CFtd* g_currentFtd = nullptr;
 constexpr const char* kFoundBeams = "hog\\open.psb";
 constexpr const char* kHintFinishBeams = "graph\\hog\\hint_finish.psb";
 constexpr const char* kTrailHead = "particles\\to_sunduk_green.psi";
-constexpr const char* kSoundNames[] = {"hog_open.ogg",           "hog_false.ogg",
-                                       "hog_trail.ogg",          "hog_trail_finish.ogg",
-                                       "LevelCompleteFanfares.ogg", "can_use_hint.ogg"};
+constexpr const char* kSoundNames[] = {
+    "hog_open.ogg",    "hog_false.ogg", "hog_trail.ogg", "hog_trail_finish.ogg", "LevelCompleteFanfares.ogg",
+    "can_use_hint.ogg"};
 static_assert(std::size(kSoundNames) == static_cast<size_t>(FtdSound::Count));
 constexpr int kPatchLayer = 50, kBeamLayer = 70, kHintFinishLayer = 80;
 constexpr unsigned kMusicFadeMs = 1500;
@@ -96,8 +96,8 @@ bool CFtd::LoadLayout(int level) {
   finished_ = false;
   startTimer_ = stuckTimer_ = completionTimer_ = 0;
   level_ = level;
-  FtdLayoutSpec spec;
-  const FtdLayoutRead read = LoadFtdLayout(level, &spec);
+  FtdLayoutData layout;
+  const FtdLayoutRead read = LoadFtdLayout(level, &layout);
   if (read == FtdLayoutRead::NoFile) return false;
   layoutFound_ = read == FtdLayoutRead::Read;
   if (layoutFound_) {
@@ -113,14 +113,14 @@ bool CFtd::LoadLayout(int level) {
     }
     ReleasePictures();
     records_ = {};
-    if (!spec.back.empty()) back_ = LoadPicture(FtdPicturePath(level, spec.back));
+    if (!layout.back.empty()) back_ = LoadPicture(FtdPicturePath(level, layout.back));
     if (main_) {
       main_->SetObject(kLeftBack, back_);
       main_->SetObject(kRightBack, back_);
     }
-    if (spec.skippedPictures > 0 && g_qor)
-      g_qor->System_Log("ftd: %d pictures of the layout left out", spec.skippedPictures);
-    for (const FtdPictureSpec& p : spec.pictures) AddRecord(p);
+    if (layout.skippedPictures > 0 && g_qor)
+      g_qor->System_Log("ftd: %d pictures of the layout left out", layout.skippedPictures);
+    for (const FtdPictureEntry& p : layout.pictures) AddRecord(p);
   }
   found_ = 0;
   slots_ = {};
@@ -153,7 +153,7 @@ bool CFtd::LoadLayout(int level) {
   return true;
 }
 
-void CFtd::AddRecord(const FtdPictureSpec& p) {
+void CFtd::AddRecord(const FtdPictureEntry& p) {
   if (count_ >= kFtdMaxPictures) return;
   const int i = count_;
   FtdDifference& d = records_[static_cast<size_t>(i)];
@@ -170,7 +170,8 @@ void CFtd::AddRecord(const FtdPictureSpec& p) {
   d.h = static_cast<int>(h);
   if (main_) {
     main_->AddTexture(d.hidden, kLeftPatch + i, d.xh, d.yh, kPatchLayer);
-    main_->AddTexture(d.hidden, kRightPatch + i, static_cast<double>(d.xh) + kFtdHalfWidth, d.yh, kPatchLayer);
+    main_->AddTexture(d.hidden, kRightPatch + i, static_cast<double>(d.xh) + kFtdHalfWidth, d.yh,
+                      kPatchLayer);
     if (!d.coin) main_->SetAlpha(kRightPatch + i, 0);
     const double cx = d.xh + d.w / 2.0, cy = d.yh + d.h / 2.0;
     main_->AddPsb(picture_effects::MakeBeams(kFoundBeams, cx, cy, false), kLeftBeams + i, cx, cy, kBeamLayer);

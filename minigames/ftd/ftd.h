@@ -69,7 +69,7 @@ class CFtd : public CMiniGame {
   void OnSkipped() override { finished_ = true; }
 
  private:
-  void AddRecord(const FtdPictureSpec& spec);
+  void AddRecord(const FtdPictureEntry& entry);
   void ReleasePictures();
   void UseHint();
   void UpdateCharge(double dt);
@@ -94,7 +94,7 @@ class CFtd : public CMiniGame {
   int hintTarget_ = 0;
   double elapsed_ = 0, completionTimer_ = 0, stuckTimer_ = 0, startTimer_ = 0;
   bool finished_ = false;
-  ParticleDescription* trailHead_ = nullptr;  // the trail's head
+  ParticleDescription* trailHead_ = nullptr;    // the trail's head
   ParticleDescription* chargeSpark_ = nullptr;  // element 8's description, whose spread follows the charge
   std::array<CSoundSample*, static_cast<size_t>(FtdSound::Count)> sounds_{};
   std::array<int, static_cast<size_t>(FtdSound::Count)> played_{};

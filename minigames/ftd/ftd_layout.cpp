@@ -29,7 +29,7 @@ Attr ReadInt(const TiXmlElement& el, const char* name, int* out) {
 }
 
 // The record, or false when it is malformed.
-bool ReadPicture(const TiXmlElement& el, FtdPictureSpec* p) {
+bool ReadPicture(const TiXmlElement& el, FtdPictureEntry* p) {
   int coin = 0;
   if (ReadInt(el, "coin", &coin) == Attr::Bad) return false;
   p->coin = coin != 0;
@@ -43,12 +43,12 @@ bool ReadPicture(const TiXmlElement& el, FtdPictureSpec* p) {
   return ReadInt(el, "xh", &p->xh) == Attr::Ok && ReadInt(el, "yh", &p->yh) == Attr::Ok;
 }
 
-void ReadLayout(const TiXmlElement& layout, FtdLayoutSpec* out) {
-  *out = FtdLayoutSpec{};
+void ReadLayout(const TiXmlElement& layout, FtdLayoutData* out) {
+  *out = FtdLayoutData{};
   if (const char* back = layout.Attribute("back")) out->back = back;
   for (const TiXmlElement* el = layout.FirstChildElement(); el; el = el->NextSiblingElement()) {
     if (std::strcmp(el->Value(), "picture") != 0) continue;
-    FtdPictureSpec p;
+    FtdPictureEntry p;
     if (static_cast<int>(out->pictures.size()) >= kFtdMaxPictures || !ReadPicture(*el, &p)) {
       ++out->skippedPictures;
       continue;
@@ -65,7 +65,7 @@ std::string FtdPicturePath(int level, const std::string& name) {
   return "ftd\\" + std::to_string(level) + "\\" + name;
 }
 
-FtdLayoutRead ReadFtdLayout(const TiXmlDocument& doc, int level, FtdLayoutSpec* out) {
+FtdLayoutRead ReadFtdLayout(const TiXmlDocument& doc, int level, FtdLayoutData* out) {
   FtdLayoutRead result = FtdLayoutRead::NoLayout;
   for (const TiXmlElement* el = doc.FirstChildElement(); el; el = el->NextSiblingElement()) {
     if (std::strcmp(el->Value(), "layout") != 0) continue;
@@ -77,7 +77,7 @@ FtdLayoutRead ReadFtdLayout(const TiXmlDocument& doc, int level, FtdLayoutSpec* 
   return result;
 }
 
-FtdLayoutRead LoadFtdLayout(int level, FtdLayoutSpec* out) {
+FtdLayoutRead LoadFtdLayout(int level, FtdLayoutData* out) {
   TiXmlDocument doc;
   if (!CResourceManager::LoadXml(kFtdLayoutsFile, &doc)) return FtdLayoutRead::NoFile;
   return ReadFtdLayout(doc, level, out);

@@ -8,7 +8,7 @@
 
 class TiXmlDocument;
 
-struct FtdPictureSpec {
+struct FtdPictureEntry {
   bool coin = false;
   std::string hidden;  // the patch, as the file names it
   std::string open;    // coin records only
@@ -16,9 +16,9 @@ struct FtdPictureSpec {
   int xh = 0, yh = 0;  // top-left of the patch on the left half
 };
 
-struct FtdLayoutSpec {
+struct FtdLayoutData {
   std::string back;  // empty: the file names none
-  std::vector<FtdPictureSpec> pictures;
+  std::vector<FtdPictureEntry> pictures;
   int skippedPictures = 0;  // malformed records left out, and those beyond the limit
 };
 
@@ -40,6 +40,6 @@ enum class FtdLayoutRead {
 // A `layout` without a readable integer level matches none. A `picture` without a `hidden` name, or
 // with `xh`, `yh`, `x`, `y` or `coin` present but not an integer, or without `xh` or `yh`, is left
 // out (x and y default to 0, coin to 0). Pictures beyond the 30th kept are left out.
-FtdLayoutRead ReadFtdLayout(const TiXmlDocument& doc, int level, FtdLayoutSpec* out);
+FtdLayoutRead ReadFtdLayout(const TiXmlDocument& doc, int level, FtdLayoutData* out);
 // The same from the layout file through the resource road.
-FtdLayoutRead LoadFtdLayout(int level, FtdLayoutSpec* out);
+FtdLayoutRead LoadFtdLayout(int level, FtdLayoutData* out);

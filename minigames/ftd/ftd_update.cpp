@@ -155,7 +155,9 @@ void CFtd::Complete() {
   OpenCompleteDialog();
 }
 
-bool CFtd::HintsWanted() const { return level_ == 1 && g_profileManager && !g_profileManager->HintsDisabled(); }
+bool CFtd::HintsWanted() const {
+  return level_ == 1 && g_profileManager && !g_profileManager->HintsDisabled();
+}
 
 void CFtd::UpdateStuckHint(double dt) {
   if (stuckTimer_ < 0 || finished_) return;

@@ -1,9 +1,13 @@
 // The find-the-difference entry of the sample sequence played through the whole program: a player
 // standing at that entry presses Play, finds every difference with clicks on either half, sees the end
-// dialog, and the profile moves on; in a second run the player misses, uses the hint and skips.
+// dialog, and the profile moves on; in a second run the player is greeted, misses, uses the hint and
+// skips.
+#include "minigames/ftd/ftd.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +19,6 @@
 #include "app/screen_factory.h"
 #include "effects/bezier_trail.h"
 #include "gui/pictures_set.h"
-#include "minigames/ftd/ftd.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;
@@ -27,14 +30,15 @@ std::string ReadFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A player at the find-the-difference entry (position 11), past the introduction, without pop-ups.
-fs::path UserFolderAtTheEntry(const std::string& name) {
+// A player at the find-the-difference entry (position 11), past the introduction; pop-ups as asked.
+fs::path UserFolderAtTheEntry(const std::string& name, bool hints = false) {
   const fs::path dir = fs::temp_directory_path() / ("mv_ftd_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "Profiles.dat")
       << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
-         "<profile name=\"T\" level=\"11\" InitStatus=\"0\" EnabledHints=\"0\" CoinsCount=\"7\" />\n";
+         "<profile name=\"T\" level=\"11\" InitStatus=\"0\" EnabledHints=\""
+      << (hints ? 1 : 0) << "\" CoinsCount=\"7\" />\n";
   return dir;
 }
 
@@ -60,8 +64,12 @@ int HalvesDifferIn(const fs::path& shot) {
   for (int y = 0; y < 250; ++y)
     for (int x = 0; x < 683; ++x) {
       const size_t l = (static_cast<size_t>(y) * 1366 + x) * 4, r = l + 683 * 4;
-      if (img.bytes[l] != img.bytes[r] || img.bytes[l + 1] != img.bytes[r + 1] || img.bytes[l + 2] != img.bytes[r + 2])
-        ++n;
+      // The same picture drawn at another place may round an edge pixel by a unit.
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(img.bytes[l + c] - img.bytes[r + c]) > 8) {
+          ++n;
+          break;
+        }
     }
   return n;
 }
@@ -92,7 +100,8 @@ TEST(FtdGame, EveryDifferenceFoundWinsTheGameAndTheProfileMovesOn) {
   o.screenshots.push_back({400, (user / "after.png").string()});
   struct Seen {
     uint64_t opened = 0, completeShown = 0, ended = 0;
-    int gameLevel = 0, level = 0, count = 0, remainingAtStart = -1, found = 0, remainingAtEnd = -1, hogCompleted = -1;
+    int gameLevel = 0, level = 0, count = 0, remainingAtStart = -1, found = 0, remainingAtEnd = -1,
+        hogCompleted = -1;
     std::string remainingText, coinsText;
     bool skipped = true;
   } seen;
@@ -147,17 +156,19 @@ TEST(FtdGame, EveryDifferenceFoundWinsTheGameAndTheProfileMovesOn) {
   fs::remove_all(user);
 }
 
-TEST(FtdGame, AMissAHintAndASkipBringTheMenuBack) {
-  const fs::path user = UserFolderAtTheEntry("skip");
-  HeadlessOptions o = Road(user, 505);
+TEST(FtdGame, TheGreetingAMissAHintAndASkipBringTheMenuBack) {
+  const fs::path user = UserFolderAtTheEntry("skip", true);
+  HeadlessOptions o = Road(user, 615);
   AddClick(&o, 600, 250, 215);   // nothing there
-  AddClick(&o, 1240, 737, 290);  // the hint button, once the panel has slid in
-  AddClick(&o, 132, 152, 300);   // one difference
-  AddClick(&o, 110, 737, 310);   // skip
-  AddClick(&o, 583, 455, 335);   // yes
+  AddClick(&o, 132, 152, 300);   // a difference, under the greeting pop-up
+  AddClick(&o, 600, 250, 360);   // the greeting closes
+  AddClick(&o, 1240, 737, 400);  // the hint button
+  AddClick(&o, 132, 152, 415);   // the difference again
+  AddClick(&o, 110, 737, 425);   // skip
+  AddClick(&o, 583, 455, 450);   // yes
   struct Seen {
-    uint64_t opened = 0, ended = 0, trailFrom = 0;
-    int misses = 0, target = -1, found = 0, level = 0;
+    uint64_t opened = 0, ended = 0, trailFrom = 0, greetingFrom = 0, greetingTo = 0;
+    int misses = 0, target = -1, found = 0, foundUnderGreeting = -1, level = 0;
     double chargeAfterHint = -1;
     bool skipped = false, menuBack = false, anyScreen = true;
   } seen;
@@ -165,6 +176,11 @@ TEST(FtdGame, AMissAHintAndASkipBringTheMenuBack) {
     CFtd* g = Ftd();
     if (g) {
       if (!seen.opened) seen.opened = f;
+      if (g->HintPopup()) {
+        if (!seen.greetingFrom) seen.greetingFrom = f;
+        seen.greetingTo = f;
+        seen.foundUnderGreeting = g->Found();
+      }
       seen.misses = g->Played(FtdSound::Miss);
       if (g->Trail() && !seen.trailFrom) {
         seen.trailFrom = f;
@@ -185,13 +201,20 @@ TEST(FtdGame, AMissAHintAndASkipBringTheMenuBack) {
   const HeadlessResult r = RunHeadless(o);
   ASSERT_FALSE(r.failed) << SummaryLine(r);
   ASSERT_GT(seen.opened, 0u);
+  // The first level greets after 1.5 s; the board waits under it, and the click that closes it finds
+  // and misses nothing.
+  EXPECT_GT(seen.greetingFrom, seen.opened + 90);
+  EXPECT_LT(seen.greetingFrom, 300u);
+  EXPECT_GT(seen.greetingTo, 360u);
+  EXPECT_LT(seen.greetingTo, 400u);
+  EXPECT_EQ(seen.foundUnderGreeting, 0);
   EXPECT_EQ(seen.misses, 1);
-  EXPECT_GT(seen.trailFrom, 289u);
+  EXPECT_GT(seen.trailFrom, 399u);
   EXPECT_GE(seen.target, 0);
   EXPECT_LT(seen.chargeAfterHint, 0.05);
   EXPECT_EQ(seen.found, 1);
   EXPECT_TRUE(seen.skipped);
-  EXPECT_GT(seen.ended, 335u);
+  EXPECT_GT(seen.ended, 450u);
   // Skipped: the entry counts as played and the menu comes back instead of the next entry.
   EXPECT_EQ(seen.level, 12);
   EXPECT_FALSE(seen.anyScreen);

@@ -69,16 +69,25 @@ TEST_F(FtdTest, WithoutALayoutTheScreenLeavesAtOnceSkipped) {
   EXPECT_EQ(store_->Active()->HogCompleted, 0);
 }
 
-TEST_F(FtdTest, AMainDialogThatCannotFadeStillEndsTheScreen) {
-  engine.files["dialogs\\ftd.xml"] = "<ElementsList fadein=\"0\" fadeout=\"0\"/>";
+TEST_F(FtdTest, DialogsWithoutFadeTimesStillCloseAndEndTheScreen) {
+  for (const char* file : {"dialogs\\ftd.xml", "dialogs\\skip_minigames.xml", "dialogs\\minigame_complete.xml"})
+    engine.files[file] = "<ElementsList fadein=\"0\" fadeout=\"0\"/>";
   CFtd& g = Open();
   Run(2.0);
   g.OnMessage(kMsgHintClosed0, nullptr);
   Press(g.MainDialog(), CMiniGame::kSkipButton);
-  Press(g.SkipDialog(), CMiniGame::kAnswerYes);
+  Frame();
+  Press(g.SkipDialog(), CMiniGame::kAnswerNo);
+  Frame();
+  EXPECT_EQ(g.SkipDialog(), nullptr);  // out of the board's way
+  g.OnMouseDown(132, 144);
+  g.OnMouseDown(440, 340);
+  Run(2.2);
+  ASSERT_NE(g.CompleteDialog(), nullptr);
+  Press(g.CompleteDialog(), CMiniGame::kAnswerOk);
   Run(3.0);
   ASSERT_EQ(owner.heard.size(), 1u);
-  EXPECT_TRUE(owner.skipped[0]);
+  EXPECT_FALSE(owner.skipped[0]);
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ TEST_F(FtdTest, TheStuckHintComesAfterTwentySecondsWithoutAFindAndNeverAfterAHin
 }
 
 TEST_F(FtdTest, PopUpsAreForTheFirstLevelWithHintsOnAndAMissingPopUpBlocksNothing) {
-  engine.files["ftd\\layouts.xml"] = std::string(kTwoAndACoin) +
-                                     "<layout level=\"2\" back=\"back.png\"><picture hidden=\"z.png\" xh=\"1\" yh=\"1\"/></layout>";
+  engine.files["ftd\\layouts.xml"] =
+      std::string(kTwoAndACoin) +
+      "<layout level=\"2\" back=\"back.png\"><picture hidden=\"z.png\" xh=\"1\" yh=\"1\"/></layout>";
   engine.AddPicture("ftd\\2\\z.png", 30, 30);
   Open(2);
   Run(25.0);

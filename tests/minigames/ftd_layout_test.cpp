@@ -1,4 +1,6 @@
 // The layout reader: which layout is read, which records are kept, the limit of 30 and the level range.
+#include "minigames/ftd/ftd_layout.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -7,12 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "minigames/ftd/ftd_layout.h"
 #include "support/null_qor.h"
 
 namespace {
 
-FtdLayoutRead Read(const std::string& xml, int level, FtdLayoutSpec* out) {
+FtdLayoutRead Read(const std::string& xml, int level, FtdLayoutData* out) {
   TiXmlDocument doc;
   doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   EXPECT_FALSE(doc.Error()) << xml;
@@ -22,17 +23,20 @@ FtdLayoutRead Read(const std::string& xml, int level, FtdLayoutSpec* out) {
 std::string Picture(const std::string& attrs) { return "<picture " + attrs + "/>"; }
 
 TEST(FtdLayout, TheLastLayoutOfTheLevelIsReadWithItsRecordsInOrder) {
-  const std::string xml =
-      "<layout level=\"2\" back=\"other.png\">" + Picture("hidden=\"x.png\" xh=\"1\" yh=\"1\"") + "</layout>"
-      "<note level=\"1\"/>"
-      "<layout level=\"1\" back=\"first.png\">" + Picture("hidden=\"old.png\" xh=\"1\" yh=\"1\"") + "</layout>"
-      "<layout level=\"1\" back=\"back.png\">"
-      "  <picture hidden=\"d1.png\" x=\"5\" y=\"6\" xh=\"100\" yh=\"120\"/>"
-      "  <decor hidden=\"no.png\" xh=\"1\" yh=\"1\"/>"
-      "  <picture coin=\"1\" hidden=\"c.png\" open=\"o.png\" xh=\"-20\" yh=\"600\"/>"
-      "  <picture hidden=\"d2.png\" open=\"ignored.png\" xh=\"420\" yh=\"90\"/>"
-      "</layout>";
-  FtdLayoutSpec s;
+  const std::string xml = "<layout level=\"2\" back=\"other.png\">" +
+                          Picture("hidden=\"x.png\" xh=\"1\" yh=\"1\"") +
+                          "</layout>"
+                          "<note level=\"1\"/>"
+                          "<layout level=\"1\" back=\"first.png\">" +
+                          Picture("hidden=\"old.png\" xh=\"1\" yh=\"1\"") +
+                          "</layout>"
+                          "<layout level=\"1\" back=\"back.png\">"
+                          "  <picture hidden=\"d1.png\" x=\"5\" y=\"6\" xh=\"100\" yh=\"120\"/>"
+                          "  <decor hidden=\"no.png\" xh=\"1\" yh=\"1\"/>"
+                          "  <picture coin=\"1\" hidden=\"c.png\" open=\"o.png\" xh=\"-20\" yh=\"600\"/>"
+                          "  <picture hidden=\"d2.png\" open=\"ignored.png\" xh=\"420\" yh=\"90\"/>"
+                          "</layout>";
+  FtdLayoutData s;
   ASSERT_EQ(Read(xml, 1, &s), FtdLayoutRead::Read);
   EXPECT_EQ(s.back, "back.png");
   ASSERT_EQ(s.pictures.size(), 3u);
@@ -49,18 +53,18 @@ TEST(FtdLayout, TheLastLayoutOfTheLevelIsReadWithItsRecordsInOrder) {
   EXPECT_EQ(s.pictures[2].x, 0);
   EXPECT_EQ(s.skippedPictures, 0);
 
-  FtdLayoutSpec none;
+  FtdLayoutData none;
   EXPECT_EQ(Read(xml, 3, &none), FtdLayoutRead::NoLayout);
   EXPECT_TRUE(none.pictures.empty());
 }
 
 TEST(FtdLayout, AMalformedRecordIsLeftOutAndTheOthersStay) {
   const char* bad[] = {
-      "xh=\"1\" yh=\"1\"",                           // no patch
-      "hidden=\"\" xh=\"1\" yh=\"1\"",               // empty patch name
-      "hidden=\"p.png\" yh=\"1\"",                   // no place
+      "xh=\"1\" yh=\"1\"",              // no patch
+      "hidden=\"\" xh=\"1\" yh=\"1\"",  // empty patch name
+      "hidden=\"p.png\" yh=\"1\"",      // no place
       "hidden=\"p.png\" xh=\"1\"",
-      "hidden=\"p.png\" xh=\"12px\" yh=\"1\"",       // not an integer
+      "hidden=\"p.png\" xh=\"12px\" yh=\"1\"",  // not an integer
       "hidden=\"p.png\" xh=\"1\" yh=\"\"",
       "hidden=\"p.png\" xh=\"1.5\" yh=\"1\"",
       "hidden=\"p.png\" xh=\"99999999999\" yh=\"1\"",  // beyond int
@@ -68,9 +72,10 @@ TEST(FtdLayout, AMalformedRecordIsLeftOutAndTheOthersStay) {
       "hidden=\"p.png\" xh=\"1\" yh=\"1\" coin=\"yes\"",
   };
   for (const char* attrs : bad) {
-    const std::string xml = "<layout level=\"4\" back=\"b.png\">" + Picture("hidden=\"good.png\" xh=\" 7 \" yh=\"-8\"") +
-                            Picture(attrs) + "</layout>";
-    FtdLayoutSpec s;
+    const std::string xml = "<layout level=\"4\" back=\"b.png\">" +
+                            Picture("hidden=\"good.png\" xh=\" 7 \" yh=\"-8\"") + Picture(attrs) +
+                            "</layout>";
+    FtdLayoutData s;
     ASSERT_EQ(Read(xml, 4, &s), FtdLayoutRead::Read) << attrs;
     ASSERT_EQ(s.pictures.size(), 1u) << attrs;
     EXPECT_EQ(s.pictures[0].xh, 7) << attrs;
@@ -83,11 +88,11 @@ TEST(FtdLayout, ALayoutWithoutAReadableLevelMatchesNone) {
   for (const char* level : {"", "level=\"\"", "level=\"one\"", "level=\"1x\"", "level=\"1.0\""}) {
     const std::string xml = std::string("<layout ") + level + " back=\"b.png\">" +
                             Picture("hidden=\"p.png\" xh=\"1\" yh=\"1\"") + "</layout>";
-    FtdLayoutSpec s;
+    FtdLayoutData s;
     EXPECT_EQ(Read(xml, 1, &s), FtdLayoutRead::NoLayout) << level;
   }
   // Without a back picture the layout is still read.
-  FtdLayoutSpec s;
+  FtdLayoutData s;
   EXPECT_EQ(Read("<layout level=\"1\"/>", 1, &s), FtdLayoutRead::Read);
   EXPECT_EQ(s.back, "");
 }
@@ -97,7 +102,7 @@ TEST(FtdLayout, AtMostThirtyRecordsAreKept) {
   for (int i = 0; i < 34; ++i)
     xml += Picture("hidden=\"p" + std::to_string(i) + ".png\" xh=\"" + std::to_string(i) + "\" yh=\"0\"");
   xml += "</layout>";
-  FtdLayoutSpec s;
+  FtdLayoutData s;
   ASSERT_EQ(Read(xml, 5, &s), FtdLayoutRead::Read);
   ASSERT_EQ(s.pictures.size(), 30u);
   EXPECT_EQ(s.pictures.back().hidden, "p29.png");
@@ -126,7 +131,7 @@ TEST(FtdLayout, AMissingOrBrokenFileIsNoFile) {
   } engine;
   Qor* previous = g_qor;
   g_qor = &engine;
-  FtdLayoutSpec s;
+  FtdLayoutData s;
   EXPECT_EQ(LoadFtdLayout(1, &s), FtdLayoutRead::NoFile);
   engine.present = true;
   engine.text = "<layout level=\"1\"><picture";
