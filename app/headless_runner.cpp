@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,19 @@ class ScriptedInput final : public plat::MessageSource {
     return true;
   }
   bool stalled() const { return stalled_; }
+  // Input given during the run, in frame order after what is already waiting.
+  void Add(HeadlessInput in) {
+    if (in.frame <= presented_) in.frame = presented_ + 1;
+    auto at = std::upper_bound(pending_.begin(), pending_.end(), in,
+                               [](const HeadlessInput& a, const HeadlessInput& b) { return a.frame < b.frame; });
+    pending_.insert(at, in);
+  }
+  // The run ends after the frame presented last.
+  void StopAfterThisFrame() {
+    frames_ = presented_;
+    stoppedEarly_ = true;
+  }
+  bool stoppedEarly() const { return stoppedEarly_; }
 
  private:
   static constexpr int kMaxIdleReads = 100000;  // message-queue drains without a present
@@ -110,6 +124,7 @@ class ScriptedInput final : public plat::MessageSource {
   int idleReads_ = 0;
   bool closeSent_ = false;
   bool stalled_ = false;
+  bool stoppedEarly_ = false;
 };
 
 class RecordedBoxes final : public plat::MessageBoxSink {
@@ -271,6 +286,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     clock.Advance(o.stepMs);
     input.OnPresent(frame);
     if (o.afterFrame) o.afterFrame(frame);
+    if (o.moreInput) {
+      std::vector<HeadlessInput> more;
+      const bool goOn = o.moreInput(frame, &more);
+      for (const HeadlessInput& in : more) input.Add(in);
+      if (!goOn) input.StopAfterThisFrame();
+    }
   };
   // The engine seeds itself from the clock at start-up; a given seed replaces that before the first frame.
   ProgramHooks hooks;
@@ -304,7 +325,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   bool startFailed = false;
   for (const std::string& b : r.messageBoxes)
     if (b.find("Cannot initialize system") != std::string::npos) startFailed = true;
-  r.failed = r.exitCode != 0 || startFailed || input.stalled() || r.frames < o.frames;
+  r.failed = r.exitCode != 0 || startFailed || input.stalled() || (r.frames < o.frames && !input.stoppedEarly());
   return r;
 }
 

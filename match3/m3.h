@@ -11,6 +11,7 @@
 #include "match3/fragment_burst.h"
 #include "match3/m3_board_effect.h"
 #include "match3/m3_cell.h"
+#include "match3/m3_flow.h"
 #include "match3/m3_grid.h"
 #include "match3/m3_item.h"
 #include "match3/m3_item_type.h"
@@ -27,9 +28,11 @@ class CM3 : public CGameScreen {
   static CM3* Current();
 
   // --- screen ---------------------------------------------------------------------------------
-  // Makes this the current board, keeps the owner, loads the graphics, sounds and board layout.
+  // Makes this the current board, keeps the owner, loads the graphics, sounds and board layout, and
+  // opens the game dialog (with the limit panel when the profile plays with a limit).
   void Start(CMessage* owner);
-  // Starts level `level` (1-based among the "Level" entries of "level\levels.xml").
+  // Starts level `level` (1-based among the "Level" entries of "level\levels.xml") and shows the game
+  // dialog; again for a restart.
   void InitLevel(int level);
   void Update(double dt) override;
   void Render() override;
@@ -78,16 +81,85 @@ class CM3 : public CGameScreen {
   void StartZhuk(int x, int y, int kind);
 
   // --- rules ----------------------------------------------------------------------------------
-  // Number of matched triples on a grid copy; fills mask (when given and the count is not 0).
+  // Number of matched triples on a grid copy; fills mask (when given and the count is not 0). 0 while
+  // matching is suspended or while a piece about to land next to a line could still lengthen it.
   int FindMatches(CM3Item* grid[kM3CellCount], unsigned char* mask);
-  // Number of swaps of two neighbours that would make a match.
+  // Moves the player could make: swaps that would make a match, plus one per bonus piece (other than
+  // the star) and per pending dice.
   int CountPossibleMoves();
+  // CountPossibleMoves() != 0, stopping at the first move found.
+  bool HasPossibleMove();
   bool IsSelectable(int x, int y) const;
-  int CanSwap(int x1, int y1, int x2, int y2) const;
+  // 1 when the two neighbouring cells may be exchanged. Reads and clears the through-wall hint flag:
+  // an armed swap refused by a wall shows that hint.
+  int CanSwap(int x1, int y1, int x2, int y2);
   // A standard piece that may take part in a match now.
   bool IsStandardItemFree(const CM3Item* item) const;
   // Colour for a new piece in a column; -1 when the level has no item types.
   int PickRandomItemType(int column);
+
+  // --- moves, matches and gravity -------------------------------------------------------------
+  // The board's half of the mouse (logical screen pixels): picking, click-click and drag swaps. The
+  // screen calls each first in its own handler, with open = whether no dialog, help screen, menu or
+  // blocking hint pop-up covers the board and the level-start fade is over (FlowTakesInput). The board
+  // adds its own conditions (IsInputEnabled, no pause banner) and does not touch the banner itself.
+  void OnBoardMouseDown(double x, double y, bool open);
+  void OnBoardMouseMove(double x, double y, bool open);
+  void OnBoardMouseUp(double x, double y, bool open);
+  // The level is not over, no reshuffle runs or waits, and input is not held.
+  bool IsInputEnabled() const;
+  // Whether exchanging the two cells counts as a move: it makes a line, moves a bonus, or a special
+  // piece's swap test says so.
+  bool SwapMakesMatch(int x1, int y1, int x2, int y2);
+  // Starts the exchange (animated by the pieces; one that counts for nothing swaps back) and counts
+  // the move. False, and nothing happens, when CanSwap would refuse the pair.
+  bool MakeMove(int x1, int y1, int x2, int y2);
+  // Once per frame after the cell updates: ResolveMatches, then ApplyGravity.
+  void UpdateBoardRules();
+  // Lines found on the board are marked for removal and their reactions run.
+  void ResolveMatches();
+  // One step of falling, sliding and refilling from the top.
+  void ApplyGravity();
+  // New pieces appear in (x, y): nothing can ever fall into it from above.
+  bool CanSpawnAt(int x, int y) const;
+  // The piece of (x, y) may leave downwards: dir 0 straight, -1 or 1 diagonally.
+  bool CanFall(int x, int y, int dir) const;
+  // A piece is on its way down column x into (x, y) or above it: a straight fall beats a slide.
+  bool StraightFallPending(int x, int y, int dir) const;
+  // Whether this piece was matched by the player's own swap (the bonus and key scans ask).
+  bool IsPlayerMoved(const CM3Item* piece) const;
+
+  // --- possible moves and reshuffle -----------------------------------------------------------
+  // Whether the cell may receive a bonus of the type (a dice only while none is on the board).
+  bool IsBonusCandidate(int x, int y, int type) const;
+  // Per frame while no menu, help screen, hint pop-up or skip dialog is open, after CheckGoals: counts
+  // the moves on a still board, reshuffles it when none is left (or a dice forced it) and places a
+  // dice when one is left; runs the reshuffle's one-second cross-fade.
+  void IdleHint(double dt);
+  // The ordinary pieces take new colours until the board has a move and no line (bounded retries).
+  void StartReshuffle();
+  // Where a dice would go: a cell of the last move, else the first candidate x-major.
+  bool FindDicePlace(int* x, int* y) const;
+
+  // --- cell update and drawing ----------------------------------------------------------------
+  // One frame of every existing cell, x-major (CM3Cell::Update): pieces, removal of marked pieces,
+  // refill delays, blasts, ice, floor buttons, walls, tiles and the cells' effects.
+  void UpdateCells(double dt);
+  // The whole board: the dark overlay, then layers 0..37 (cells, border, dying list, fragment bursts,
+  // board effects, flyers), then the hint arrows. Only the overlay and the arrows without a level.
+  void RenderBoard();
+  // The board's outline (layer 9) at opacity alpha.
+  void RenderBorder(double alpha);
+  // The board effect records' second pass, drawn above the game dialog (its post-render hook).
+  void RenderBoardEffectsAbove();
+  // What CM3BoardEffect::Render is called with: at layer 36 with the board, and above the game dialog.
+  static constexpr int kEffectPassBoard = 0, kEffectPassAbove = 1;
+  // The board opacity most cell layers use: the level-start fade, the pause banner's fade, the
+  // scatter. After a restart the background does not fade in again: the border and the dark overlay
+  // leave out the level-start fade, and cell layers 0, 1, 25 and 26 draw at 1.0 while it runs.
+  double BoardAlpha() const;
+  double BorderAlpha() const;
+  double BackgroundAlpha() const;
 
   // --- fields ---------------------------------------------------------------------------------
   std::unique_ptr<CM3Cell> cells[kM3CellCount];
@@ -191,7 +263,71 @@ class CM3 : public CGameScreen {
   // Standard pieces of each colour removed from the board (counted when deleted) since the level started.
   int32_t removedByColour[kM3MaxItemTypes] = {};
 
+  // The through-the-wall hint: armed by a press next to a selection, shown at most twice.
+  bool throughWallHintArmed = false;
+  int32_t throughWallHintShows = 0;
+  // Set by every counted move (and a star bonus's free last move): the screen hides an open hint
+  // pop-up of mode 1 and clears it.
+  bool hideMoveHintRequested = false;
+  // Serials of the two pieces the player's own swap matched last (-1 none); serials never repeat.
+  int32_t playerMovedSerial[2] = {-1, -1};
+
+  // --- level flow -----------------------------------------------------------------------------
+  // Goals and limits, once a frame while no dialog stands in the way.
+  void CheckGoals(double dt);
+  void ShowLevelComplete();
+  void ShowLevelFailed();
+  // Every standard piece flies off the board; after 1 s a restart starts the level again.
+  void ScatterItems(bool restart);
+  // A goal tile was cleared: it flies to its counter on the game dialog.
+  void StartTileEffect(CM3Cell* cell);
+  // The tile counters of the game dialog (elements 200-203 and 300-303).
+  void CreateInterface();
+  void UpdateCompleteProgress(int n);
+  void UpdateCoinsToNextElement(int n);
+  // The limits with the profile's added moves and time.
+  int MovesAllowed() const;
+  int MovesLeft() const { return MovesAllowed() - movesMade; }
+  double TimeAllowed() const;
+  double TimeLeft() const { return TimeAllowed() - elapsed; }
+  // The limit bar's share used (0..1) and the limit text, as the game dialog shows them.
+  void LimitDisplay(double* progress, std::string* text) const;
+  // No menu, help screen, hint pop-up or skip dialog is open.
+  bool NothingInTheWay() const;
+  // The board may take the player's mouse: no dialog or screen of the flow covers it and the
+  // level-start fade is over.
+  bool FlowTakesInput() const;
+
+  M3Flow flow;
+
  private:
+  // The board's half of Start and InitLevel.
+  void StartBoard(CMessage* owner);
+  void LoadLevel(int level);
+  // Flow steps.
+  void OpenGameDialog();
+  void ShowGameDialogState();
+  void UpdateLevelClockAndGoals(double dt);
+  void UpdateLevelStartFade(double dt);
+  void UpdateBombBlink(double dt, int lastGroup);
+  void UpdateLimitDisplay();
+  void UpdateScatter(double dt);
+  void OfferSkip();
+  void UpdateCoinTransfer(double dt);
+  void FinishWonLevel();
+  void UpdateGoalCounters(double dt);
+  void ScatterTail();
+  void EndScreen();
+  void OnGameDialogMessage(int message);
+  void OnMenuMessage(int message);
+  void OnCompleteMessage(int message);
+  void OnFailedMessage(int message);
+  void OnSkipMessage(int message);
+  void OnScreenClosed(int message);
+  void OpenHelp();
+  void SetCounterTexts();
+  void ResumeFromPause();
+
   void SetupCellWalls(CM3Cell& cell);
   void SetupCellTile(CM3Cell& cell);
   void SetupCellPiece(CM3Cell& cell);
@@ -200,5 +336,4 @@ class CM3 : public CGameScreen {
   void PlaceSetupItem(CM3Cell& cell, std::unique_ptr<CM3Item> piece);
   void UpdateDying(double dt);
   void UpdateEffects(double dt);
-  void RenderBoard();
 };

@@ -34,7 +34,7 @@ CM3::~CM3() {
   ClearBoard();
 }
 
-void CM3::Start(CMessage* newOwner) {
+void CM3::StartBoard(CMessage* newOwner) {
   g_currentBoard = this;
   SetPictureCellGeometryHook(&BoardCellGeometry);
   owner = newOwner;
@@ -107,5 +107,3 @@ const CM3ItemType* CM3::ItemType(int colour) const {
   if (colour < 0 || colour >= itemTypeCount || colour >= kM3MaxItemTypes) return nullptr;
   return &itemTypes[colour];
 }
-
-void CM3::OnMessage(int message, CPicturesSet* sender) { (void)message, (void)sender; }

@@ -72,6 +72,11 @@ class CM3Cell {
   int GetItemSerial() const { return item ? item->serial : -1; }
   // Any blocking flag set, or a bonus of type 8 (the bonus class answers that once it exists).
   bool IsBlocked() const;
+  // One frame of the cell (CM3::UpdateCells calls it for every cell, x-major) and the cell's part of a
+  // drawing layer (CM3::RenderBoard); both reach the board through CM3::Current().
+  void Update(double dt);
+  void Render(int layer);
+
   // Deletes the piece (or the falling one) and clears the pointer.
   void DeleteItem(bool incoming);
   // The piece leaves the cell through its Destroy: the cell lets go of it first, and deletes it itself
@@ -148,4 +153,16 @@ class CM3Cell {
 
   int32_t randomByte = 0;  // 0..255, drawn once when the cell is read
   M3Wall rightWall, bottomWall;
+
+  // A blast passing through the cell: its wave reaches the cell after waveDelay and shakes the pieces
+  // next to it, then the two particle systems play out. Whoever starts a blast clears waveDone.
+  struct Blast {
+    bool active = false;
+    std::unique_ptr<CParticleSystem> effect[2];
+    double waveDelay = 0, startDelay = 0;
+    bool waveDone = false;
+  } blast;
+
+  // The flames of a DisableFire cell.
+  std::unique_ptr<CParticleSystem> noFire[2];
 };

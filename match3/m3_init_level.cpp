@@ -29,7 +29,7 @@ bool CM3::FindLevelFileNumber(int level, int* fileNumber) {
   return true;
 }
 
-void CM3::InitLevel(int level) {
+void CM3::LoadLevel(int level) {
   int fileNumber = 0;
   if (!FindLevelFileNumber(level, &fileNumber)) return;
   levelCoinTotal = 0;

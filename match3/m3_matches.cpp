@@ -1,19 +1,45 @@
-// Which pieces may be picked and swapped, lines of three equal colours on a grid copy, and the number
-// of swaps that would make one.
-#include <cstdlib>
+// Which pieces may be picked, which may take part in a line, and the lines of three or more equal
+// colours on a grid copy. A piece about to land beside a line may still lengthen it, so while one is on
+// its way nothing on the board matches.
+#include "match3/m3_matches.h"
+
 #include <cstring>
 
 #include "match3/m3.h"
+#include "match3/m3_move_hooks.h"
 #include "match3/m3_standart_item.h"
 
 namespace {
 
 int ColourOf(const CM3Item* item) { return static_cast<const CM3StandartItem*>(item)->colour; }
 
-// A wall inside a line; a grid copy may hold a piece where the board has no cell, which then counts
-// as walled off.
-bool HasWall(const CM3Cell* cell, bool right) {
-  return !cell || (right ? cell->HasRightWall() : cell->HasBottomWall());
+bool RightWall(const CM3Cell* c) { return c && c->HasRightWall(); }
+bool BottomWall(const CM3Cell* c) { return c && c->HasBottomWall(); }
+
+// A wall inside a line. A grid copy may hold a piece where the board has no cell: that is walled off.
+bool WallInside(const CM3Cell* cell, bool right) {
+  return !cell || (right ? RightWall(cell) : BottomWall(cell));
+}
+
+// The falling piece coming into n can go on from n into the cell at (n.x + dx, n.y + 1).
+bool IsWayDown(const CM3& board, const CM3Cell& n, int dx) {
+  const CM3Cell* target = board.Cell(n.x + dx, n.y + 1);
+  if (!target || target->item || BottomWall(&n)) return false;
+  if (dx == 0) return true;
+  if (dx < 0) {
+    const CM3Cell* left = board.Cell(n.x - 1, n.y);
+    return !RightWall(left) && !BottomWall(left) && !RightWall(target);
+  }
+  const CM3Cell* below = board.Cell(n.x, n.y + 1);
+  const CM3Cell* right = board.Cell(n.x + 1, n.y);
+  return !RightWall(&n) && !RightWall(below) && !BottomWall(right);
+}
+
+// A piece is falling into n and will stop there: it lands beside whatever lies next to n.
+bool LandsIn(const CM3& board, const CM3Cell& n, bool straightBelowCounts) {
+  if (!n.incoming) return false;
+  if (IsWayDown(board, n, -1) || IsWayDown(board, n, 1)) return false;
+  return !(straightBelowCounts && IsWayDown(board, n, 0));
 }
 
 }  // namespace
@@ -40,79 +66,61 @@ bool CM3::IsSelectable(int x, int y) const {
     case kM3ItemStandart:
     case kM3ItemKaplja:
       return true;
+    case kM3ItemCoin:
+      return M3HalfCoinPickable(item);
+    case kM3ItemBonus:
+      return M3BonusType(item) != 6;
+    case kM3ItemKey:
+      return !M3KeySliding(item);
     default:
-      return false;  // of the other kinds only half coins, resting keys and bonuses can be picked
+      return false;  // bombs, buttons, boxes, stones, leaves, fire, cannons, trunks, bottles, stumps
   }
 }
 
-int CM3::CanSwap(int x1, int y1, int x2, int y2) const {
-  if (!IsSelectable(x1, y1) || !IsSelectable(x2, y2)) return 0;
-  if (std::abs(x1 - x2) + std::abs(y1 - y2) != 1) return 0;
-  const CM3Cell* a = Cell(x1, y1);
-  const CM3Cell* b = Cell(x2, y2);
-  const int ka = a->GetItemKind(), kb = b->GetItemKind();
-  if (x1 == x2) {
-    if (ka == kM3ItemKey || kb == kM3ItemKey || ka == kM3ItemCoin || kb == kM3ItemCoin) return 0;
-    const CM3Cell* upper = y1 < y2 ? a : b;
-    if (upper->HasBottomWall()) return 0;
-    if ((ka == kM3ItemKaplja && b->tile.present) || (kb == kM3ItemKaplja && a->tile.present)) return 0;
-  } else {
-    if (ka == kM3ItemKaplja || kb == kM3ItemKaplja) return 0;
-    if (((ka == kM3ItemKey || ka == kM3ItemCoin) && b->tile.present) ||
-        ((kb == kM3ItemKey || kb == kM3ItemCoin) && a->tile.present))
-      return 0;
-    const CM3Cell* left = x1 < x2 ? a : b;
-    if (left->HasRightWall()) return 0;
+M3Triple M3JudgeTriple(const CM3& board, CM3Item* const* grid, int x, int y, bool vertical) {
+  const int dx = vertical ? 0 : 1, dy = vertical ? 1 : 0;
+  if (!M3InGrid(x, y) || !M3InGrid(x + 2 * dx, y + 2 * dy)) return M3Triple::kNone;
+  const CM3Item* a = grid[M3Index(x, y)];
+  const CM3Item* b = grid[M3Index(x + dx, y + dy)];
+  const CM3Item* c = grid[M3Index(x + 2 * dx, y + 2 * dy)];
+  if (!board.IsStandardItemFree(a) || !board.IsStandardItemFree(b) || !board.IsStandardItemFree(c) ||
+      ColourOf(a) != ColourOf(b) || ColourOf(b) != ColourOf(c))
+    return M3Triple::kNone;
+  if (!vertical) {
+    const CM3Cell* left = board.Cell(x - 1, y);
+    if (left && !RightWall(left) && LandsIn(board, *left, true)) return M3Triple::kHeldBack;
+    const CM3Cell* right = board.Cell(x + 3, y);
+    if (right && !RightWall(board.Cell(x + 2, y)) && LandsIn(board, *right, true)) return M3Triple::kHeldBack;
+    const bool walled = WallInside(board.Cell(x, y), true) || WallInside(board.Cell(x + 1, y), true);
+    return walled ? M3Triple::kWalled : M3Triple::kLine;
   }
-  return 1;
+  // Arrow pieces never line up vertically. The three share one type, so the copy's top piece decides:
+  // a swap is judged as the board will be after it.
+  if (static_cast<const CM3StandartItem*>(a)->IsFigArrow()) return M3Triple::kNone;
+  // The cell straight below the one above is the line's top: a landing piece stops on it.
+  const CM3Cell* above = board.Cell(x, y - 1);
+  if (above && !BottomWall(above) && LandsIn(board, *above, false)) return M3Triple::kHeldBack;
+  const bool walled = WallInside(board.Cell(x, y), false) || WallInside(board.Cell(x, y + 1), false);
+  return walled ? M3Triple::kWalled : M3Triple::kLine;
 }
 
 int CM3::FindMatches(CM3Item* grid[kM3CellCount], unsigned char* mask) {
-  if (matchingSuspended) return 0;
+  if (matchingSuspended || !grid) return 0;
   unsigned char marks[kM3CellCount];
   std::memset(marks, 0, sizeof marks);
   int count = 0;
-  auto sameFree = [&](const CM3Item* a, const CM3Item* b, const CM3Item* c) {
-    return IsStandardItemFree(a) && IsStandardItemFree(b) && IsStandardItemFree(c) && ColourOf(a) == ColourOf(b) &&
-           ColourOf(b) == ColourOf(c);
-  };
-  for (int y = 0; y < kM3Rows; ++y) {
-    for (int x = 0; x + 2 < kM3Columns; ++x) {
-      CM3Item* a = grid[M3Index(x, y)];
-      if (!sameFree(a, grid[M3Index(x + 1, y)], grid[M3Index(x + 2, y)])) continue;
-      if (HasWall(Cell(x, y), true) || HasWall(Cell(x + 1, y), true)) continue;
-      marks[M3Index(x, y)] = marks[M3Index(x + 1, y)] = marks[M3Index(x + 2, y)] = 1;
-      ++count;
-    }
-  }
-  for (int x = 0; x < kM3Columns; ++x) {
-    for (int y = 0; y + 2 < kM3Rows; ++y) {
-      CM3Item* a = grid[M3Index(x, y)];
-      if (!sameFree(a, grid[M3Index(x, y + 1)], grid[M3Index(x, y + 2)])) continue;
-      // Arrow pieces never line up vertically; the three share one type, so the top one decides.
-      if (static_cast<const CM3StandartItem*>(a)->IsFigArrow()) continue;
-      if (HasWall(Cell(x, y), false) || HasWall(Cell(x, y + 1), false)) continue;
-      marks[M3Index(x, y)] = marks[M3Index(x, y + 1)] = marks[M3Index(x, y + 2)] = 1;
-      ++count;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool vertical = pass == 1;
+    for (int x = 0; x < kM3Columns; ++x) {
+      for (int y = 0; y < kM3Rows; ++y) {
+        const M3Triple t = M3JudgeTriple(*this, grid, x, y, vertical);
+        if (t == M3Triple::kHeldBack) return 0;
+        if (t != M3Triple::kLine) continue;
+        for (int k = 0; k < 3; ++k) marks[M3Index(x + (vertical ? 0 : k), y + (vertical ? k : 0))] = 1;
+        ++count;
+      }
     }
   }
   if (count != 0 && mask) std::memcpy(mask, marks, sizeof marks);
-  return count;
-}
-
-int CM3::CountPossibleMoves() {
-  CM3Item* grid[kM3CellCount];
-  CopyItemGrid(grid);
-  int count = 0;
-  auto tryPair = [&](int x1, int y1, int x2, int y2) {
-    if (!CanSwap(x1, y1, x2, y2)) return;
-    std::swap(grid[M3Index(x1, y1)], grid[M3Index(x2, y2)]);
-    if (FindMatches(grid, nullptr) != 0) ++count;
-    std::swap(grid[M3Index(x1, y1)], grid[M3Index(x2, y2)]);
-  };
-  for (int y = 0; y < kM3Rows; ++y)
-    for (int x = 0; x + 1 < kM3Columns; ++x) tryPair(x, y, x + 1, y);
-  for (int x = 0; x < kM3Columns; ++x)
-    for (int y = 0; y + 1 < kM3Rows; ++y) tryPair(x, y, x, y + 1);
   return count;
 }

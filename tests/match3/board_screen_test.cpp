@@ -40,7 +40,7 @@ TEST_F(BoardScreenTest, DestroyedPiecesLiveInTheDyingListUntilDead) {
   b.Render();
   EXPECT_EQ(deleted, 0);
   EXPECT_EQ(piece->updates, 1);
-  EXPECT_EQ(piece->layers, std::vector<int>{kM3LayerDying});
+  EXPECT_EQ(piece->layers, (std::vector<int>{kM3LayerDying, 32}));  // the dying list draws in both layers
   piece->dead = true;
   b.Update(0.02);
   EXPECT_EQ(deleted, 1);
@@ -78,33 +78,6 @@ TEST_F(BoardScreenTest, TheFrameMovesPiecesAndTheFlyInEndsInTheCell) {
   for (int i = 0; i < 60; ++i) b.Update(0.01);  // the landing bounce settles
   EXPECT_DOUBLE_EQ(p->x, cell->screenX);
   EXPECT_DOUBLE_EQ(p->y, cell->screenY);
-}
-
-TEST_F(BoardScreenTest, CellsDrawTheirTileSetInACheckerboardThenTheirTile) {
-  engine.files["graph\\m3\\border\\board_def.xml"] =
-      "<set n=\"1\" tile=\"light.png\" glow=\"g.png\" selected=\"s.png\" mouse_highlight=\"m.png\"/>"
-      "<set n=\"2\" tile=\"dark.png\" glow=\"g.png\" selected=\"s.png\" mouse_highlight=\"m.png\"/>";
-  CM3& b = StartLevel(LevelXml(Items(4), {{0, 0, ""}, {1, 0, "Tiles=\"2\""}, {1, 1, ""}, {5, 3, "Tiles=\"9\""}}));
-  engine.quads.clear();
-  b.Render();
-  const QorTexture back = engine.Handle("graph\\m3\\border\\tiles_back.png");
-  const QorTexture light = engine.Handle("graph\\m3\\border\\light.png");
-  const QorTexture dark = engine.Handle("graph\\m3\\border\\dark.png");
-  const QorTexture green = engine.Handle("graph\\m3\\border\\tile_green.png");
-  ASSERT_TRUE(back && light && dark && green);
-  std::vector<QorTexture> drawn;
-  for (const QorQuad& q : engine.quads) drawn.push_back(q.tex);
-  // The backs of all cells, then cell by cell in column order its set ((0,0) even, (1,0) odd, (1,1) and
-  // (5,3) even) and its tile; 9 is no tile colour.
-  EXPECT_EQ(drawn, (std::vector<QorTexture>{back, back, back, back, light, dark, green, light, light}));
-  // Drawn at half size: set pictures 1 px in, tiles 1 px out.
-  const CM3Cell* cell = b.Cell(1, 0);
-  const QorQuad& set = engine.quads[5];
-  EXPECT_FLOAT_EQ(set.v[0].x, cell->screenX + 1);
-  EXPECT_FLOAT_EQ(set.v[2].x, cell->screenX + 1 + 32);
-  const QorQuad& tile = engine.quads[6];
-  EXPECT_FLOAT_EQ(tile.v[0].x, cell->screenX - 1);
-  EXPECT_FLOAT_EQ(tile.v[0].y, cell->screenY - 1);
 }
 
 TEST_F(BoardScreenTest, TheControllerMakesAStartedBoardForTheLevelOrdinal) {

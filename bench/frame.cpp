@@ -1,0 +1,163 @@
+// The frame of the busiest sample match-3 level, headless over the built game with every service of the
+// program running:
+//   bench_frame [game folder] [frames, 2000]
+// - the busiest level: the "Level" entry of "level\levels.xml" whose board has the most cells;
+// - a scripted player: whenever the board is still it makes the first swap that forms a line;
+// - per frame, the CPU time of CM3::Update and of drawing (the board and its game dialog into the
+//   engine's batch) and of the scene's end (the batch submitted to the device; with a software
+//   renderer this includes its work on the calling thread), as median and 99th percentile, and the
+//   draw calls the device made for that frame.
+// Figures are printed, never checked.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "engine/qor.h"
+#include "gui/pictures_set.h"
+#include "match3/m3.h"
+#include "platform/gfx/device.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+int CellCount(const CM3& board) {
+  int n = 0;
+  for (const auto& cell : board.cells) n += cell != nullptr;
+  return n;
+}
+
+int BusiestLevel(CM3& board) {
+  int best = 0, bestCells = 0;
+  for (int ordinal = 1; ordinal <= 200; ++ordinal) {
+    int file = 0;
+    if (!CM3::FindLevelFileNumber(ordinal, &file) || file == 0) break;
+    board.InitLevel(ordinal);
+    if (const int cells = CellCount(board); cells > bestCells) {
+      best = ordinal;
+      bestCells = cells;
+    }
+  }
+  return best;
+}
+
+bool Still(CM3& b) {
+  if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.settleTimer < 0.1) return false;
+  for (const auto& cell : b.cells) {
+    if (!cell) continue;
+    if (cell->incoming) return false;
+    if (const CM3Item* p = cell->item.get(); p && (p->swapping || p->falling || p->done)) return false;
+  }
+  return true;
+}
+
+bool MoveOnce(CM3& b) {
+  for (int x = 0; x < kM3Columns; ++x)
+    for (int y = 0; y < kM3Rows; ++y)
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (!b.Cell(x, y) || !b.Cell(x + dx, y + dy) || !b.CanSwap(x, y, x + dx, y + dy)) continue;
+        if (b.SwapMakesMatch(x, y, x + dx, y + dy) && b.MakeMove(x, y, x + dx, y + dy)) return true;
+      }
+  return false;
+}
+
+struct Figures {
+  double median = 0, p99 = 0;
+};
+
+Figures Percentiles(std::vector<double> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))]; };
+  return {at(0.5), at(0.99)};
+}
+
+bool Bench(int frames) {
+  auto board = std::make_unique<CM3>();
+  board->Start(nullptr);
+  const int ordinal = BusiestLevel(*board);
+  if (ordinal == 0) {
+    std::printf("no level of level\\levels.xml has cells\n");
+    return false;
+  }
+  board->InitLevel(ordinal);
+  std::printf("busiest level: entry %d, file %03d, %d cells, %d item types\n", ordinal, board->levelFileNumber,
+              CellCount(*board), board->itemTypeCount);
+
+  plat::gfx::Device* device = nullptr;
+  QorVertex* vertices = nullptr;
+  if (g_qor->Gfx_BeginScene()) {
+    g_qor->Gfx_BeginExternal(&device, &vertices);
+    g_qor->Gfx_EndExternal();
+    g_qor->Gfx_EndScene();
+  }
+
+  std::vector<double> update, draw, submit, calls;
+  update.reserve(frames);
+  draw.reserve(frames);
+  calls.reserve(frames);
+  int moves = 0;
+  for (int f = 0; f < frames; ++f) {
+    if (Still(*board) && MoveOnce(*board)) ++moves;
+    double t0 = ThreadMs();
+    board->Update(kDt);
+    if (board->flow.gameDialog) board->flow.gameDialog->Update(static_cast<float>(kDt), true);
+    update.push_back(ThreadMs() - t0);
+
+    if (!g_qor->Gfx_BeginScene()) continue;
+    if (device) device->ResetStats();
+    t0 = ThreadMs();
+    board->Render();
+    if (board->flow.gameDialog) board->flow.gameDialog->Render();
+    const double t1 = ThreadMs();
+    draw.push_back(t1 - t0);
+    g_qor->Gfx_EndScene();
+    submit.push_back(ThreadMs() - t1);
+    if (device) calls.push_back(static_cast<double>(device->Stats().drawCalls));
+  }
+
+  const Figures u = Percentiles(update), d = Percentiles(draw), e = Percentiles(submit), c = Percentiles(calls);
+  std::printf("%d frames, %d moves made, level over: %s\n", frames, moves, board->levelOver ? "yes" : "no");
+  std::printf("update: %.3f ms median, %.3f ms 99th percentile (CPU)\n", u.median, u.p99);
+  std::printf("drawing: %.3f ms median, %.3f ms 99th percentile (CPU)\n", d.median, d.p99);
+  std::printf("scene end: %.3f ms median, %.3f ms 99th percentile (CPU)\n", e.median, e.p99);
+  std::printf("update + drawing: %.3f ms median\n", u.median + d.median);
+  if (device)
+    std::printf("draw calls per frame: %.0f median, %.0f 99th percentile\n", c.median, c.p99);
+  else
+    std::printf("draw calls per frame: not counted (no device)\n");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  HeadlessOptions o;
+  o.programFolder = argc > 1 ? argv[1] : MV_BUILT_GAME_DIR;
+  if (o.programFolder.empty() || o.programFolder.back() != '/') o.programFolder += '/';
+  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
+  o.desktopW = 1366;
+  o.desktopH = 768;
+  o.frames = 1;
+  o.seed = 1;
+  o.haveSeed = true;
+  bool ran = false;
+  o.afterServices = [&] { ran = Bench(frames); };
+  const HeadlessResult r = RunHeadless(o);
+  std::printf("%s\n", SummaryLine(r).c_str());
+  return r.failed || !ran ? 1 : 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A flight across the board, one record of the board's effect list: a tile of the goal flying to its
+// counter on the game dialog (code 1000), and later the bonus pieces' rockets, dynamites and the sparks
+// of bomb buttons. A record with a trail flies the trail; it ends when the trail has finished.
+#include <cstdint>
+#include <memory>
+
+#include "match3/m3_board_effect.h"
+
+class CBezierTrail;
+class CSplineFlyer;
+class CParticleSystem;
+
+// The board draws its effects with its layer 36 (pass 0) and once more above the game dialog (pass 1).
+constexpr int kM3EffectPassBoard = 0;
+constexpr int kM3EffectPassAbove = 1;
+
+class CM3BoardFlight final : public CM3BoardEffect {
+ public:
+  enum Code : int32_t {
+    kCodeDynamite = 1,
+    kCodeRocket = 2,
+    kCodeBombSpark = 10,  // + the bomb pattern
+    kCodeTile = 1000,
+  };
+
+  CM3BoardFlight();
+  ~CM3BoardFlight() override;
+
+  // A goal tile of this colour flying from (x1, y1) to (x2, y2) with its particle head (may be null:
+  // the flight then ends at once).
+  static std::unique_ptr<CM3BoardFlight> Tile(int colour, double x1, double y1, double x2, double y2,
+                                              std::unique_ptr<CParticleSystem> head);
+  // The ribbon colour of a tile colour, 0xRRGGBB.
+  static uint32_t TileRibbonColour(int colour);
+
+  bool Update(double dt) override;
+  void Render(int pass) override;
+
+  // A tile still on its way to the counter.
+  bool IsTileFlight() const { return code == kCodeTile; }
+  bool HeadArrived() const;
+
+  int32_t targetX = 0, targetY = 0;
+  int32_t code = 0;
+  int32_t mode = 0;
+  double age = 0, delay = 0;
+  int32_t secondX = -1, secondY = -1;
+  bool finished = false;
+  double fade = 0;
+  int32_t tileColour = 0;
+  std::unique_ptr<CSplineFlyer> flyer;
+  std::unique_ptr<CParticleSystem> trailParticles;
+  std::unique_ptr<CBezierTrail> trail;
+};

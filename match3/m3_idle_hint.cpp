@@ -1,0 +1,43 @@
+// The board keeps itself playable: once it has been still for a while it counts the player's moves;
+// with none left it reshuffles, with one left after a move it offers a dice. The reshuffle's cross-fade
+// runs here too.
+#include "match3/m3.h"
+#include "match3/m3_move_hooks.h"
+
+namespace {
+
+constexpr double kStillBeforeCount = 2.5;   // seconds of stillness before the moves are counted
+constexpr double kStillBeforeForced = 0.2;  // and before a reshuffle the dice asked for
+constexpr double kReshuffleTime = 1.0;
+constexpr int kDiceBonus = 5;
+
+}  // namespace
+
+void CM3::IdleHint(double dt) {
+  const bool due = (settleTimer > kStillBeforeCount && possibleMoves < 2) ||
+                   (settleTimer > kStillBeforeForced && reshuffle.forced);
+  if (!matchingSuspended && !reshuffle.active && due) {
+    possibleMoves = CountPossibleMoves();
+    if (possibleMoves == 0 || reshuffle.forced) {
+      StartReshuffle();
+    } else if (possibleMoves < 2 && movesMade > 0 && M3BonusTypeAvailable(kDiceBonus)) {
+      int x = 0, y = 0;
+      if (FindDicePlace(&x, &y)) {
+        CM3Cell* cell = Cell(x, y);
+        cell->pendingBonus = kDiceBonus;
+        cell->item->done = true;
+      }
+    }
+  }
+  if (!reshuffle.active) return;
+  reshuffle.time += dt;
+  reshuffle.waveSpeed += 2 * dt;
+  reshuffle.wavePosition += reshuffle.waveSpeed;
+  if (reshuffle.time < kReshuffleTime) return;
+  reshuffle.active = false;
+  reshuffle.wavePosition = reshuffle.waveSpeed = 0;
+  if (reshuffle.forced) {
+    reshuffle.forced = false;
+    M3MarkActivatedDiceDone(*this);
+  }
+}

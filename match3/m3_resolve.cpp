@@ -1,0 +1,116 @@
+// Once a frame the lines on the board are resolved: their pieces are marked for removal (the cell
+// update takes them 0.1 s later), chains break, goal tiles are cleared, and the matched-cells mask goes
+// to every reaction in a fixed order.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "match3/m3.h"
+#include "match3/m3_resolve_reactions.h"
+#include "match3/m3_standart_item.h"
+#include "media/sound_sample.h"
+
+namespace {
+
+void BreakChain(CM3& board, CM3Cell& cell, CM3Item& piece) {
+  piece.chained = false;
+  PlaySample(board.sounds.chainClear);
+  board.smallEffects.push_back(
+      std::make_unique<FragmentBurst>(cell.screenX, cell.screenY, &board.graphics.fragments.chain));
+}
+
+void ClearTile(CM3& board, CM3Cell& cell) {
+  cell.tile.clearEffect = std::make_unique<CParticleSystem>();
+  cell.tile.clearEffect->Init(board.graphics.tiles.tileGone);
+  cell.tile.clearEffect->FireAt(static_cast<float>(cell.screenX + board.cellW / 2),
+                                static_cast<float>(cell.screenY + board.cellH / 2));
+  cell.tile.present = false;
+  board.StartTileEffect(&cell);
+}
+
+}  // namespace
+
+void CM3::UpdateBoardRules() {
+  ResolveMatches();
+  ApplyGravity();
+}
+
+bool CM3::IsPlayerMoved(const CM3Item* piece) const {
+  return piece && (piece->serial == playerMovedSerial[0] || piece->serial == playerMovedSerial[1]);
+}
+
+void CM3::ResolveMatches() {
+  unsigned char mask[kM3CellCount];
+  std::memset(mask, 0, sizeof mask);
+  CM3Item* grid[kM3CellCount];
+  CopyItemGrid(grid);
+  const int count = FindMatches(grid, mask);
+  if (count == 0) {
+    M3TrunkBoardScan(*this, mask);
+    M3BonusFromMatches(*this, mask);
+    M3CoinBoardScan(*this, mask, false);
+    M3KeyBoardScan(*this, mask, false);
+    M3BonusBoardScan(*this, mask, false);
+    return;
+  }
+  matchedTriples = count > INT32_MAX - matchedTriples ? INT32_MAX : matchedTriples + count;
+
+  bool stump = false, byPlayer = false;
+  bool playerMarked = false;  // the first player's piece of this resolution replaces the last ones
+  for (int x = 0; x < kM3Columns; ++x) {
+    for (int y = 0; y < kM3Rows; ++y) {
+      const int i = M3Index(x, y);
+      if (!mask[i]) continue;
+      CM3Cell* cell = Cell(x, y);
+      CM3Item* piece = cell ? cell->item.get() : nullptr;
+      if (!piece || piece->kind != kM3ItemStandart) {  // the finder marks standard pieces only
+        mask[i] = 0;
+        continue;
+      }
+      cell->matchFlash.state = 1;
+      if (StumpCompleteTest(piece)) stump = true;
+      if (piece->chained) {
+        // The chain breaks; the piece stays.
+        BreakChain(*this, *cell, *piece);
+        mask[i] = 0;
+        continue;
+      }
+      const CM3ItemType* type = ItemType(static_cast<CM3StandartItem*>(piece)->colour);
+      if (cell->tile.present && type && type->RemovesTile(cell->tile.colour)) ClearTile(*this, *cell);
+
+      piece->done = true;
+      if (cell->ice.present) cell->ice.hit = true;
+      for (int k = 0; k < 2; ++k) {
+        if (!lastMove.active[k] || lastMove.x[k] != x || lastMove.y[k] != y) continue;
+        lastMove.active[k] = false;
+        if (!playerMarked) playerMovedSerial[0] = playerMovedSerial[1] = -1;
+        playerMovedSerial[playerMarked ? 1 : 0] = piece->serial;
+        playerMarked = byPlayer = true;
+      }
+      if (cell->bombButton.present) M3TriggerBombButton(*this, x, y);
+    }
+  }
+
+  if (stump)
+    PlaySample(sounds.collapseToStump);
+  else if (byPlayer)
+    PlaySample(sounds.collapse3a);
+  else
+    PlaySample(sounds.secondCollapse);
+
+  M3BoxBoardScan(*this, mask);
+  M3BombButtonBoardScan(*this, mask);
+  M3LeafBoardScan(*this, mask);
+  M3ClearFogByMask(*this, mask);
+  M3UpdateBlackFog(*this, mask, movesMade);
+  M3FireBoardScan(*this, mask, byPlayer);
+  M3WakeZhuksByMask(*this, mask);
+  M3CannonBoardScan(*this, mask);
+  M3ToggleButtonBoardScan(*this, mask, false);
+  M3BreakWallsByMask(*this, mask);
+  M3TrunkBoardScan(*this, mask);
+  M3BonusFromMatches(*this, mask);
+  M3CoinBoardScan(*this, mask, false);
+  M3KeyBoardScan(*this, mask, false);
+  M3BonusBoardScan(*this, mask, false);
+}

@@ -1,0 +1,312 @@
+// Match-3 levels of the sample sequence played through the whole program. A scripted player presses
+// Play once the menu takes clicks and, whenever the board is still, picks a swap that makes a line (the
+// one clearing most tiles when it plays to win, one clearing none when it plays to lose), clicking the
+// two pieces one after the other; it answers the result dialogs with their own buttons.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "app/main_menu.h"
+#include "app/profile_manager.h"
+#include "app/screen_factory.h"
+#include "gui/pictures_set.h"
+#include "match3/m3.h"
+#include "match3/m3_standart_item.h"
+#include "town/house.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path UserFolder(const std::string& name, const std::string& profile) {
+  const fs::path dir = fs::temp_directory_path() / ("mv_m3play_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "Profiles.dat") << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n" << profile << "\n";
+  return dir;
+}
+
+CM3* Board() {
+  return g_mainMenu ? dynamic_cast<CM3*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Match3))) : nullptr;
+}
+
+void Click(std::vector<HeadlessInput>* more, double x, double y, uint64_t frame) {
+  HeadlessOptions scratch;
+  AddClick(&scratch, static_cast<int>(x), static_cast<int>(y), frame);
+  more->insert(more->end(), scratch.input.begin(), scratch.input.end());
+}
+
+void ClickElement(std::vector<HeadlessInput>* more, const CPicturesSet& set, int id, uint64_t frame) {
+  const PictureElement* e = set.FindElement(id);
+  if (e) Click(more, (e->tx1 + e->tx2) / 2 + set.OffsetX(), (e->ty1 + e->ty2) / 2 + set.OffsetY(), frame);
+}
+
+void Nudge(std::vector<HeadlessInput>* more, uint64_t frame) {
+  HeadlessInput in;
+  in.frame = frame;
+  in.logical = true;
+  in.x = 683;
+  in.y = 700;
+  in.msg.msg = plat::Msg::MouseMove;
+  more->push_back(in);
+}
+
+// Nothing moves on the board and it takes the player's input.
+bool Still(CM3& b) {
+  if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.bannerState != 0 || b.selection.selected)
+    return false;
+  if (b.settleTimer < 0.1) return false;
+  for (const auto& cell : b.cells) {
+    if (!cell) continue;
+    if (cell->incoming) return false;
+    const CM3Item* p = cell->item.get();
+    if (p && (p->swapping || p->falling || p->done || p->delay > 0)) return false;
+  }
+  return true;
+}
+
+// What a swap's lines would do, on a copy of the board: the tiles they clear, and the remaining tiles
+// whose column they stir up at or below the tile (a new piece comes to the tile then). -1 for no line.
+struct SwapEffect {
+  int tiles = -1, stirred = 0;
+};
+
+SwapEffect Effect(CM3& b, int x1, int y1, int x2, int y2) {
+  CM3Item* grid[kM3CellCount];
+  b.CopyItemGrid(grid);
+  std::swap(grid[M3Index(x1, y1)], grid[M3Index(x2, y2)]);
+  unsigned char mask[kM3CellCount] = {};
+  SwapEffect e;
+  if (b.FindMatches(grid, mask) == 0) return e;
+  e.tiles = 0;
+  for (int i = 0; i < kM3CellCount; ++i) {
+    const CM3Cell* cell = b.cells[i].get();
+    if (!cell || !cell->tile.present) continue;
+    if (mask[i] && CM3Item::GetKind(grid[i]) == kM3ItemStandart) {
+      const CM3ItemType* type = b.ItemType(static_cast<const CM3StandartItem*>(grid[i])->colour);
+      if (type && type->RemovesTile(cell->tile.colour)) {
+        ++e.tiles;
+        continue;
+      }
+    }
+    for (int y = cell->y; y < kM3Rows; ++y)
+      if (mask[M3Index(cell->x, y)]) {
+        ++e.stirred;
+        break;
+      }
+  }
+  return e;
+}
+
+struct Swap {
+  int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+  long score = 0;
+};
+
+// To win: the most tiles cleared, then the most tiles stirred; to lose: no tile cleared. Equal swaps are
+// told apart by a fixed sequence of draws, so that the player does not keep stirring one corner.
+Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
+  Swap best;
+  bool found = false;
+  for (int x = 0; x < kM3Columns; ++x)
+    for (int y = 0; y < kM3Rows; ++y)
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        const int x2 = x + dx, y2 = y + dy;
+        if (!b.Cell(x, y) || !b.Cell(x2, y2) || !b.CanSwap(x, y, x2, y2)) continue;
+        const SwapEffect e = Effect(b, x, y, x2, y2);
+        if (e.tiles < 0) continue;
+        *seed = *seed * 1103515245u + 12345u;
+        const long draw = (*seed >> 16) % 100;
+        const long score = toWin ? e.tiles * 100000L + e.stirred * 100L + draw : -e.tiles * 100000L + draw;
+        if (!found || score > best.score) best = {x, y, x2, y2, score};
+        found = true;
+      }
+  return best;
+}
+
+struct Seen {
+  int swaps = 0;
+  int levelsStarted = 0;
+  int lastLevel = 0;
+  bool completeDialog = false, failedDialog = false, outOfMoves = false;
+  int houseBuilding = 0;
+  int levelAfterEnd = 0;
+  bool backAtMenu = false;
+};
+
+// The scripted player. `toWin` decides the swaps; `retry` answers a lost level with another try.
+class Player {
+ public:
+  Player(bool toWin, int plays) : toWin_(toWin), plays_(plays) {}
+
+  // Input for the next frames; false once the player is done (back at the menu, or on a screen that
+  // followed the last level it played).
+  bool Step(uint64_t frame, std::vector<HeadlessInput>* more) {
+    if (!g_mainMenu || frame < 100 || frame < busyUntil_) return true;
+    CM3* b = Board();
+    if (b != board_) {
+      board_ = b;
+      if (b) {
+        ++seen.levelsStarted;
+        seen.lastLevel = b->levelIndex;
+        if (seen.levelsStarted > plays_) return false;  // the next screen came on its own
+      }
+    }
+    if (g_house && g_house->building()) seen.houseBuilding = g_house->building();
+    {
+      int now = !b ? 0 : b->flow.complete ? 2 : b->flow.failed ? 3 : b->levelOver ? 4 : 1;
+      if (g_house && g_house->building()) now = 5;
+      if (now != st_) { std::fprintf(stderr, "DEBUG frame %llu state %d swaps %d\n", (unsigned long long)frame, now, seen.swaps); st_ = now; }
+    }
+    if (!b) return AtMenu(frame, more);
+    if (CPicturesSet* d = b->flow.complete.get()) {
+      seen.completeDialog = true;
+      if (d->TakesClicks() && !b->flow.transferStarted) Act(frame, [&] { ClickElement(more, *d, 1, frame); });
+      return true;
+    }
+    if (CPicturesSet* d = b->flow.failed.get()) {
+      seen.failedDialog = true;
+      seen.outOfMoves = d->GetAlpha(10) == 1.0;
+      if (d->TakesClicks()) Act(frame, [&] { ClickElement(more, *d, 2, frame); });
+      return true;
+    }
+    if (!Still(*b) || b->levelOver) return true;
+    const Swap s = ChooseSwap(*b, toWin_, &seed_);
+    if (s.x1 < 0) return true;  // the board reshuffles itself
+    const CM3Cell* a = b->Cell(s.x1, s.y1);
+    const CM3Cell* c = b->Cell(s.x2, s.y2);
+    Act(frame, [&] {
+      Click(more, a->screenX + b->cellW / 2, a->screenY + b->cellH / 2, frame);
+      Click(more, c->screenX + b->cellW / 2, c->screenY + b->cellH / 2, frame + 2);
+      ++seen.swaps;
+    });
+    return true;
+  }
+
+  Seen seen;
+
+ private:
+  bool AtMenu(uint64_t frame, std::vector<HeadlessInput>* more) {
+    if (seen.levelsStarted > 0 && !seen.levelAfterEnd && g_profileManager)
+      seen.levelAfterEnd = g_profileManager->GetLevel();
+    if (g_mainMenu->IsAnyScreenOpen()) return true;
+    CPicturesSet* menu = g_mainMenu->logoMenu();
+    if (seen.levelsStarted >= plays_) {
+      seen.backAtMenu = true;
+      return false;
+    }
+    if (menu && menu->TakesClicks())
+      Act(frame, [&] { Click(more, 683, 325, frame); });
+    else
+      Act(frame, [&] { Nudge(more, frame); });
+    return true;
+  }
+  // Leaves the game a few frames to answer before the next action.
+  template <class F>
+  void Act(uint64_t frame, F&& f) {
+    f();
+    busyUntil_ = frame + 6;
+  }
+
+  bool toWin_;
+  int plays_;
+  uint64_t busyUntil_ = 0;
+  CM3* board_ = nullptr;
+  uint32_t seed_ = 7;
+  int st_ = -1;
+};
+
+HeadlessOptions Road(const fs::path& user, uint64_t frames) {
+  HeadlessOptions o;
+  o.frames = frames;
+  o.desktopW = 1366;
+  o.desktopH = 768;
+  o.seed = 11;
+  o.haveSeed = true;
+  o.userFolder = user.string() + "/";
+  AddKey(&o, 27, 65);          // the logo ends
+  AddClick(&o, 683, 384, 80);  // the loading screen is clicked through
+  return o;
+}
+
+HeadlessResult Play(const fs::path& user, Player* player, uint64_t cap) {
+  HeadlessOptions o = Road(user, cap);
+  o.moreInput = [&](uint64_t frame, std::vector<HeadlessInput>* more) { return player->Step(frame, more); };
+  HeadlessResult r = RunHeadless(o);
+  std::fprintf(stderr, "DEBUG frames=%llu swaps=%d\n", (unsigned long long)r.frames, player->seen.swaps);
+  return r;
+}
+
+TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
+  // Lost: the three-move sample level in the moves-limit mode; the player quits from the result.
+  {
+    const fs::path user = UserFolder(
+        "lost", "<profile name=\"T\" level=\"13\" InitStatus=\"0\" EnabledHints=\"0\" MovesLimitMode=\"1\" />");
+    Player player(false, 1);
+    const HeadlessResult r = Play(user, &player, 3000);
+    ASSERT_FALSE(r.failed) << SummaryLine(r);
+    EXPECT_EQ(player.seen.lastLevel, 9);
+    EXPECT_EQ(player.seen.swaps, 3);
+    EXPECT_TRUE(player.seen.failedDialog);
+    EXPECT_TRUE(player.seen.outOfMoves);
+    EXPECT_FALSE(player.seen.completeDialog);
+    EXPECT_TRUE(player.seen.backAtMenu);
+    EXPECT_EQ(player.seen.levelAfterEnd, 13);
+    const std::string profile = ReadFile(user / "Profiles.dat");
+    EXPECT_NE(profile.find("level=\"13\""), std::string::npos) << profile;
+    EXPECT_NE(profile.find("AddedMoves=\"5\""), std::string::npos) << profile;
+    fs::remove_all(user);
+  }
+  // Won: the first level; its win builds the town's first step and the menu comes back.
+  {
+    const fs::path user =
+        UserFolder("won", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" CoinsCount=\"3\" />");
+    Player player(true, 1);
+    const HeadlessResult r = Play(user, &player, 6000);
+    ASSERT_FALSE(r.failed) << SummaryLine(r);
+    EXPECT_TRUE(player.seen.completeDialog);
+    EXPECT_FALSE(player.seen.failedDialog);
+    EXPECT_EQ(player.seen.houseBuilding, 1);
+    EXPECT_TRUE(player.seen.backAtMenu);
+    EXPECT_EQ(player.seen.levelAfterEnd, 2);
+    // The result is in the file: the next position, the level's moves, and the coins spent on the town.
+    const std::string profile = ReadFile(user / "Profiles.dat");
+    EXPECT_NE(profile.find("level=\"2\""), std::string::npos) << profile;
+    EXPECT_NE(profile.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.swaps) + "\""),
+              std::string::npos)
+        << profile;
+    EXPECT_NE(profile.find("CoinsCount=\"0\""), std::string::npos) << profile;
+    fs::remove_all(user);
+  }
+}
+
+TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
+  const fs::path user = UserFolder("two", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 2);
+  const HeadlessResult r = Play(user, &player, 9000);
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.houseBuilding, 1);
+  // The second win has no town step: the next entry of the sequence starts at once.
+  EXPECT_EQ(player.seen.levelsStarted, 3);
+  EXPECT_EQ(player.seen.lastLevel, 3);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("<level num=\"2\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The game dialog's pause and menu: the board pauses until the next press, the menu waits for the
+// opening fade, and a restart from the menu gives a player short of moves or time some more.
+#include "app/options.h"
+#include "app/screen_factory.h"
+#include "flow_fixture.h"
+
+namespace mvtest {
+namespace {
+
+using FlowMenuTest = FlowTest;
+
+TEST_F(FlowMenuTest, APausedBoardFadesOutAndComesBackWithThePlayersNextPress) {
+  CM3& b = Play(StillLevel({{0, 0}}));
+  Opened();
+  Press(b.flow.gameDialog.get(), m3flow::kPauseButton);
+  EXPECT_EQ(b.bannerState, 1);
+  ASSERT_TRUE(RunUntil([&] { return b.bannerState == 2; }, 2));
+  EXPECT_DOUBLE_EQ(b.bannerFade, 0.0);
+  Run(0.5);
+  EXPECT_EQ(b.bannerState, 2);
+  b.OnMouseDown(5, 5);
+  b.OnMouseUp(5, 5);
+  EXPECT_EQ(b.bannerState, 3);
+  ASSERT_TRUE(RunUntil([&] { return b.bannerState == 0; }, 2));
+  EXPECT_DOUBLE_EQ(b.bannerFade, 1.0);
+  ASSERT_TRUE(RunUntil([&] { return !b.flow.gameDialog->Sliding(); }, 2));
+  EXPECT_GT(b.flow.gameDialog->ShowProgress(), 0.0);
+}
+
+TEST_F(FlowMenuTest, TheMenuWaitsForTheOpeningFadeAndCoversTheBoard) {
+  CM3& b = Play(StillLevel({{0, 0}}));
+  Frame();
+  Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
+  EXPECT_EQ(b.flow.menu, nullptr);
+  Opened();
+  EXPECT_TRUE(b.FlowTakesInput());
+  Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
+  ASSERT_NE(b.flow.menu, nullptr);
+  CPicturesSet* menu = b.flow.menu.get();
+  Press(b.flow.gameDialog.get(), m3flow::kMenuButton);  // a second menu is not stacked on the first
+  EXPECT_EQ(b.flow.menu.get(), menu);
+  EXPECT_FALSE(b.FlowTakesInput());
+  ASSERT_TRUE(RunUntil([&] { return menu->FadeValue() == 1.0; }, 2));
+  Press(menu, m3flow::kResumeToo);
+  ASSERT_TRUE(RunUntil([&] { return b.flow.menu == nullptr; }, 2));
+  EXPECT_TRUE(b.FlowTakesInput());
+  EXPECT_EQ(owner.Count(kMsgMatch3Ended), 0);
+}
+
+struct RestartCase {
+  bool moves;
+  int made;
+  double elapsed;
+  int addedMoves, addedTime;
+};
+
+TEST_F(FlowMenuTest, ARestartFromTheMenuGivesSomeMoreRoomOnlyWhenLittleIsLeft) {
+  const RestartCase cases[] = {
+      {true, 14, 0, 5, 0},    // 6 of 20 moves left
+      {true, 13, 0, 0, 0},    // 7 left
+      {false, 0, 101, 0, 40}, // 19 s of 120 left
+      {false, 0, 99, 0, 0},   // 21 s left
+  };
+  for (const RestartCase& c : cases) {
+    profiles_->SetMovesLimitMode(c.moves);
+    profiles_->SetTimedMode(!c.moves);
+    Profile().AddedMoves = Profile().AddedTime = 0;
+    CM3& b = Play(StillLevel({{0, 0}}));
+    Opened();
+    b.movesMade = c.made;
+    b.elapsed = c.elapsed;
+    Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
+    ASSERT_TRUE(RunUntil([&] { return b.flow.menu->FadeValue() == 1.0; }, 2));
+    Press(b.flow.menu.get(), m3flow::kRestart);
+    EXPECT_EQ(Profile().AddedMoves, c.addedMoves) << c.made << " " << c.elapsed;
+    EXPECT_EQ(Profile().AddedTime, c.addedTime) << c.made << " " << c.elapsed;
+    ASSERT_TRUE(RunUntil([&] { return b.flow.menu == nullptr && !b.scatter.active; }, 3));
+    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_DOUBLE_EQ(b.elapsed, 0.0);
+    board.reset();
+  }
+}
+
+TEST_F(FlowMenuTest, AModeChangedInTheOptionsRebuildsTheGameDialogAndRestartsTheLevel) {
+  RegisterOptionsScreen();
+  engine.files[COptions::kFile] = "<ElementsList fadein=\"0.2\" fadeout=\"0.2\"/>";
+  Dialog(m3flow::kGameLimitsFile, TextEl(8) + TextureEl(11) + TextEl(14) + TextureEl(99));
+  CM3& b = Play(StillLevel({{0, 0}}));
+  Opened();
+  EXPECT_FALSE(b.movesLimitMode);
+  EXPECT_EQ(b.flow.gameDialog->FindElement(99), nullptr);
+  b.movesMade = 3;
+  Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
+  ASSERT_TRUE(RunUntil([&] { return b.flow.menu->FadeValue() == 1.0; }, 2));
+  Press(b.flow.menu.get(), m3flow::kOptions);
+  auto* options = dynamic_cast<COptions*>(b.flow.options.get());
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        options->picturesSet()->Update(static_cast<float>(kFlowDt), true);
+        return options->picturesSet()->FadeValue() == 1.0;
+      },
+      2));
+  options->OnMessage(COptions::kMovesLimitBox, options->picturesSet());
+  options->OnMessage(COptions::kOk, options->picturesSet());
+  // The options fade out and close; the menu follows, and the level starts again in the new mode.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (auto* o = dynamic_cast<COptions*>(b.flow.options.get()); o && o->picturesSet())
+          o->picturesSet()->Update(static_cast<float>(kFlowDt), true);
+        return b.flow.menu == nullptr && !b.scatter.active;
+      },
+      4));
+  Frame();
+  EXPECT_EQ(b.flow.options, nullptr);
+  EXPECT_TRUE(b.movesLimitMode);
+  EXPECT_EQ(b.movesMade, 0);
+  ASSERT_NE(b.flow.gameDialog->FindElement(99), nullptr);
+  EXPECT_EQ(Text(b.flow.gameDialog.get(), m3flow::kLevelText), "1");
+  EXPECT_DOUBLE_EQ(b.flow.gameDialog->GetAlpha(m3flow::kLimitBar), 1.0);
+  EXPECT_EQ(Text(b.flow.gameDialog.get(), m3flow::kLimitText), "20");
+  RegisterScreenMaker(ScreenKind::Options, nullptr);
+}
+
+}  // namespace
+}  // namespace mvtest
