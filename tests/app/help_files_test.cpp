@@ -2,67 +2,29 @@
 // missing picture or font), the ids the help screen and the hints listen for are there, texts fit
 // their boxes and everything lies on the 1024 x 768 page (help) or on the screen (hints).
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/help.h"
 #include "app/hint.h"
 #include "gui/pictures_set.h"
-#include "gui/pictures_set_engine_fixture.h"
-#include "media/font.h"
 #include "media/texture_info.h"
+#include "support/dialog_checks.h"
+#include "support/shipped_tree_fixture.h"
 
 namespace mvtest {
 namespace {
 
 using Kind = PictureElementKind;
 
-std::string DataTree() {
-  namespace fs = std::filesystem;
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
-  }
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-  return fs::is_directory(p) ? p.string() + "/" : "";
-}
-
-size_t ListedElements(const char* name) {
-  TiXmlDocument doc;
-  if (!CResourceManager::LoadXml(name, &doc)) return 0;
-  size_t n = 0;
-  for (const TiXmlElement* list = doc.FirstChildElement("ElementsList"); list;
-       list = list->NextSiblingElement("ElementsList"))
-    for (const TiXmlElement* el = list->FirstChildElement(); el; el = el->NextSiblingElement()) ++n;
-  return n;
-}
-
-bool TextFits(const PictureElement& e) {
-  const auto* font = static_cast<const CFont*>(e.resource);
-  std::string text = e.Text() ? e.Text() : "";
-  const double width = e.w - e.x, height = e.h - e.y;
-  if (e.wrap) font->WrapText(&text, e.scale, width);
-  double lines = 1;
-  for (size_t start = 0;;) {
-    const size_t end = text.find('\n', start);
-    if (font->GetStringWidth(text.substr(start, end - start).c_str(), e.scale) > width) return false;
-    if (end == std::string::npos) break;
-    start = end + 1;
-    ++lines;
-  }
-  return font->GetHeight(e.scale) * lines + (font->lineGap * e.scale + e.lineSpace) * (lines - 1) <= height;
-}
-
 // Every element loaded, texts fit, and pictures and hit rectangles lie within w x h.
 void ExpectSound(const CPicturesSet& set, const char* name, double w, double h) {
-  EXPECT_EQ(set.ElementCount(), ListedElements(name)) << name << ": an element was skipped";
+  ExpectWhole(set, name);
   for (const PictureElement& e : set.Elements()) {
     if (e.kind == Kind::Text) {
-      EXPECT_TRUE(TextFits(e)) << name << ": '" << e.Text() << "' does not fit its box";
+      EXPECT_EQ(TextMisfit(e), "") << name;
       EXPECT_LE(e.w, w) << name;
       EXPECT_LE(e.h, h) << name;
     }
@@ -72,21 +34,14 @@ void ExpectSound(const CPicturesSet& set, const char* name, double w, double h) 
       EXPECT_TRUE(e.x >= 0 && e.y >= 0 && e.x + pw <= w && e.y + ph <= h) << name << ": element " << e.id;
     }
     if (e.kind == Kind::Button || e.kind == Kind::Touch) {
-      EXPECT_TRUE(e.tx1 >= 0 && e.ty1 >= 0 && e.tx2 <= w && e.ty2 <= h) << name << ": element " << e.id;
+      EXPECT_TRUE(HitRect(e).Inside({0, 0, w, h})) << name << ": element " << e.id;
     }
   }
 }
 
-class HelpFiles : public PicturesSetEngineTest {
+class HelpFiles : public ShippedTreeTest {
  protected:
-  void SetUp() override {
-    PicturesSetEngineTest::SetUp();
-    const std::string tree = DataTree();
-    if (tree.empty() || !std::filesystem::exists(tree + "helps/help_iface.xml"))
-      GTEST_SKIP() << "no generated data tree";
-    config.programFolder = tree;
-    StartServices();
-  }
+  const char* Probe() const override { return "helps/help_iface.xml"; }
 };
 
 TEST_F(HelpFiles, EveryPageLoadsWholeOnTheBoardWithTheButtonsTheHelpListensFor) {
@@ -99,11 +54,9 @@ TEST_F(HelpFiles, EveryPageLoadsWholeOnTheBoardWithTheButtonsTheHelpListensFor) 
   }
   CPicturesSet iface;
   iface.Load(CHelp::kInterfaceFile);
-  for (int id : {CHelp::kPrevious, CHelp::kNext, CHelp::kClose}) {
-    const PictureElement* b = iface.FindElement(id);
-    ASSERT_NE(b, nullptr) << id;
-    EXPECT_EQ(b->kind, Kind::Button);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectIdKinds(iface, std::map<int, Kind>{{CHelp::kPrevious, Kind::Button},
+                                                                   {CHelp::kNext, Kind::Button},
+                                                                   {CHelp::kClose, Kind::Button}}));
   // Each link button of the links page has its highlight over it, dark at first.
   CPicturesSet links;
   links.Load(CHelp::PageFile(CHelp::kLinksPage).c_str());

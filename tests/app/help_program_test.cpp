@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "app/screen_factory.h"
 #include "gui/pictures_set.h"
+#include "support/first_run.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ CHelp* OpenHelp() {
 }
 
 TEST(HelpProgram, TheLinksPageFromTheMenuOpensWebLinksTurnsAndCloses) {
-  HeadlessOptions o;
-  o.frames = 510;
-  o.desktopW = 1366;
-  o.desktopH = 768;
-  o.seed = 5;
-  o.haveSeed = true;
-  AddKey(&o, 27, 65);           // the logo ends
-  AddClick(&o, 683, 384, 80);   // the loading screen is clicked through
-  AddText(&o, "Zoe", 100);
-  AddKey(&o, 13, 110);          // the first name is confirmed
+  HeadlessOptions o = mvtest::FirstRun(510);  // the first name confirmed at frame 110
   // The no-sound notice comes up where the program finds no audio device: its OK button is pressed
   // just above the menu's more-games button, so the click does nothing when there is no notice.
   AddClick(&o, 683, 435, 262);

@@ -14,6 +14,7 @@
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_engine_fixture.h"
 #include "gui/pictures_set_fixture.h"
+#include "support/pictures_set_steps.h"
 
 namespace mvtest {
 namespace {
@@ -68,17 +69,9 @@ class HelpTest : public PicturesSetEngineTest {
     help->ShowPage(&owner, page, highLayers);
     Frames(0.6);
   }
-  void Frames(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.05) {
-      manager->Update(0.05f);
-      FlushDeferredDeletes();
-    }
-  }
+  void Frames(double seconds) { RunFrames(*manager, seconds); }
   // A press where every set hears it, as the main window hands it out (only the newest reacts).
-  static void Click(double x, double y) {
-    const std::vector<CPicturesSet*> sets = CPicturesSet::InputStack();
-    for (CPicturesSet* s : sets) s->OnLButtonDown(x, y);
-  }
+  static void Click(double x, double y) { PressEverySet(x, y); }
   std::string ShownPage() const {
     const std::string* v = help->pageSet() ? help->pageSet()->GetCustom("page") : nullptr;
     return v ? *v : "";

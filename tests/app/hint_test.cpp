@@ -11,6 +11,7 @@
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_engine_fixture.h"
 #include "gui/pictures_set_fixture.h"
+#include "support/pictures_set_steps.h"
 
 namespace mvtest {
 namespace {
@@ -36,16 +37,8 @@ class HintTest : public PicturesSetEngineTest {
     hint = std::make_unique<CHint>();
     hint->Show(&owner, file, mode);
   }
-  void Frames(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.05) {
-      manager->Update(0.05f);
-      FlushDeferredDeletes();
-    }
-  }
-  static void Click(double x, double y) {
-    const std::vector<CPicturesSet*> sets = CPicturesSet::InputStack();
-    for (CPicturesSet* s : sets) s->OnLButtonDown(x, y);
-  }
+  void Frames(double seconds) { RunFrames(*manager, seconds); }
+  static void Click(double x, double y) { PressEverySet(x, y); }
 
   RecordingOwner owner;
   std::unique_ptr<CHint> hint;

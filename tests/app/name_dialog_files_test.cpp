@@ -2,29 +2,15 @@
 // as the kind they need, with its picture or font.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/pictures_set.h"
-#include "gui/pictures_set_engine_fixture.h"
+#include "support/dialog_checks.h"
+#include "support/shipped_tree_fixture.h"
 
 namespace mvtest {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string DataTree() {
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
-  }
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-  return fs::is_directory(p) ? p.string() + "/" : "";
-}
 
 using K = PictureElementKind;
 
@@ -34,16 +20,9 @@ struct DialogFile {
   bool textsWritten;  // the dialog copies names into its texts (the name forms point theirs instead)
 };
 
-class NameDialogFiles : public PicturesSetEngineTest {
+class NameDialogFiles : public ShippedTreeTest {
  protected:
-  void SetUp() override {
-    PicturesSetEngineTest::SetUp();
-    const std::string tree = DataTree();
-    if (tree.empty() || !fs::exists(tree + "dialogs/change_name.xml"))
-      GTEST_SKIP() << "no generated data tree";
-    config.programFolder = tree;
-    StartServices();
-  }
+  const char* Probe() const override { return "dialogs/change_name.xml"; }
 };
 
 TEST_F(NameDialogFiles, CarryEveryElementTheDialogsDrive) {
@@ -67,10 +46,9 @@ TEST_F(NameDialogFiles, CarryEveryElementTheDialogsDrive) {
     CPicturesSet set;
     ASSERT_TRUE(set.Load(f.name));
     EXPECT_GT(set.FadeOutTime(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectIdKinds(set, f.ids));
     for (const auto& [id, kind] : f.ids) {
       const PictureElement* e = set.FindElement(id);
-      ASSERT_NE(e, nullptr) << id;
-      EXPECT_EQ(e->kind, kind) << id;
       if (kind != K::Touch) {
         EXPECT_NE(e->resource, nullptr) << id;  // the picture or the font
       }

@@ -2,52 +2,25 @@
 // the dialog drives is there as the kind it needs, and the labels and controls lie on the panel apart
 // from each other.
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
 #include "gui/pictures_set.h"
-#include "gui/pictures_set_engine_fixture.h"
 #include "media/font.h"
 #include "media/texture_info.h"
+#include "support/dialog_checks.h"
+#include "support/shipped_tree_fixture.h"
 
 namespace mvtest {
 namespace {
 
-namespace fs = std::filesystem;
 using K = PictureElementKind;
 constexpr double kNotGiven = -10000;
-
-std::string DataTree() {
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
-  }
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-  return fs::is_directory(p) ? p.string() + "/" : "";
-}
-
-size_t ListedElements(const char* name) {
-  TiXmlDocument doc;
-  if (!CResourceManager::LoadXml(name, &doc)) return 0;
-  size_t n = 0;
-  for (const TiXmlElement* list = doc.FirstChildElement("ElementsList"); list;
-       list = list->NextSiblingElement("ElementsList"))
-    for (const TiXmlElement* el = list->FirstChildElement(); el; el = el->NextSiblingElement()) ++n;
-  return n;
-}
-
-struct Rect {
-  double x1, y1, x2, y2;
-  bool Inside(const Rect& o) const { return x1 >= o.x1 && y1 >= o.y1 && x2 <= o.x2 && y2 <= o.y2; }
-  bool Overlaps(const Rect& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
-};
 
 Rect PictureRect(const CTextureInfo* p, double x, double y) {
   double w = 0, h = 0;
@@ -90,19 +63,13 @@ Rect ElementRect(const PictureElement& e, bool* fits) {
       return {std::min(bar.x1, knob.x1), std::min(bar.y1, knob.y1), bar.x2 + (knob.x2 - knob.x1) + e.w,
               std::max(bar.y2, knob.y2)};
     }
-    default: return {double(e.tx1), double(e.ty1), double(e.tx2), double(e.ty2)};
+    default: return HitRect(e);
   }
 }
 
-class OptionsFiles : public PicturesSetEngineTest {
+class OptionsFiles : public ShippedTreeTest {
  protected:
-  void SetUp() override {
-    PicturesSetEngineTest::SetUp();
-    const std::string tree = DataTree();
-    if (tree.empty() || !fs::exists(tree + "dialogs/options.xml")) GTEST_SKIP() << "no generated data tree";
-    config.programFolder = tree;
-    StartServices();
-  }
+  const char* Probe() const override { return "dialogs/options.xml"; }
 };
 
 TEST_F(OptionsFiles, CarryEveryElementTheDialogDrivesOnThePanelApartFromEachOther) {
@@ -122,28 +89,20 @@ TEST_F(OptionsFiles, CarryEveryElementTheDialogDrivesOnThePanelApartFromEachOthe
     SCOPED_TRACE(f.name);
     CPicturesSet set;
     ASSERT_TRUE(set.Load(f.name));
-    EXPECT_EQ(set.ElementCount(), ListedElements(f.name)) << "an element was skipped (picture or font missing)";
+    ExpectWhole(set, f.name);
     EXPECT_GT(set.FadeOutTime(), 0);
-    for (const auto& [id, kind] : f.ids) {
-      const PictureElement* e = set.FindElement(id);
-      ASSERT_NE(e, nullptr) << id;
-      EXPECT_EQ(e->kind, kind) << id;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectIdKinds(set, f.ids));
+    ExpectNoOtherIds(set, f.ids, "the dialog listens for");
+    ExpectButtonsGlow(set);
     // The panel is the first picture; everything shown on it must lie on it without overlapping.
     const PictureElement* panel = nullptr;
     std::vector<std::pair<const PictureElement*, Rect>> placed;
     for (const PictureElement& e : set.Elements()) {
-      if (e.id > 0) {
-        EXPECT_TRUE(f.ids.count(e.id)) << "id " << e.id << " is not one the dialog listens for";
-      }
       if (e.kind == K::Texture && !panel) {
         panel = &e;
         continue;
       }
       if (e.kind == K::Mask) continue;
-      if (e.kind == K::Button) {
-        EXPECT_NE(e.picture3, nullptr) << "button " << e.id << " has no glow";
-      }
       bool fits = true;
       const Rect r = ElementRect(e, &fits);
       EXPECT_TRUE(fits) << "text '" << (e.Text() ? e.Text() : "") << "' does not fit its box";

@@ -28,6 +28,8 @@
 #include "media/sound_sample.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_buffer.h"
+#include "support/pictures_set_steps.h"
+#include "support/shipped_tree.h"
 
 namespace mvtest {
 
@@ -72,7 +74,7 @@ class OptionsTest : public PicturesSetEngineTest {
     Write("dialogs/no_windowed_mode.xml", R"(<ElementsList fadein="0.2" fadeout="0.2">)"
                                           R"(<Custom key="notice" value="no window"/>)"
                                           R"(<Button id="2" fname="btn.png" x="500" y="500"/></ElementsList>)");
-    const std::string sound = GameTreeFile("sound/volume_adjust.ogg");
+    const std::string sound = ShippedTreeFile("sound/volume_adjust.ogg");
     ASSERT_FALSE(sound.empty()) << "the generated data tree has no test sound (build mv_game_data)";
     Write("sound/volume_adjust.ogg", sound);
     WriteSettings(80, 40, true, true);
@@ -113,18 +115,6 @@ class OptionsTest : public PicturesSetEngineTest {
     PicturesSetEngineTest::TearDown();
   }
 
-  // The built game tree (build/data/tree/), as the other data tests find it.
-  static std::string GameTreeFile(const std::string& rel) {
-    namespace fs = std::filesystem;
-    fs::path tree;
-    if (const char* game = std::getenv("MV_GAME_DIR")) tree = fs::path(game) / ".." / "data" / "tree";
-    std::error_code ec;
-    if (tree.empty() || !fs::is_directory(tree))
-      tree = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-    std::ifstream in(tree / rel, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   void WriteSettings(int soundVol, int musicVol, bool fullscreen, bool cursor) {
     std::ofstream(user / "Settings.dat", std::ios::binary)
         << "[Audio]\nSoundVol=" << soundVol << "\nMusicVol=" << musicVol << "\n[Graphics]\nVideoModeW=1366\n"
@@ -156,19 +146,8 @@ class OptionsTest : public PicturesSetEngineTest {
     ASSERT_TRUE(set()->TakesClicks());
   }
   CPicturesSet* set() const { return options ? options->picturesSet() : nullptr; }
-  void Frames(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.05) {
-      manager->Update(0.05f);
-      FlushDeferredDeletes();
-    }
-  }
-  static void Click(double x, double y) {
-    const std::vector<CPicturesSet*> sets = CPicturesSet::InputStack();
-    for (CPicturesSet* s : sets) {
-      s->OnLButtonDown(x, y);
-      s->OnLButtonUp(x, y);
-    }
-  }
+  void Frames(double seconds) { RunFrames(*manager, seconds); }
+  static void Click(double x, double y) { ClickEverySet(x, y); }
   static void ClickBox(int id) { Click(BoxX(id), kBoxY); }
   static void ClickSlider(double y, double value) { Click(kBarLeft + value * kBarWidth, y); }
   static void ClickCancel() { Click(110, 310); }

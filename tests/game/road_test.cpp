@@ -16,6 +16,7 @@
 #include "app/profile_manager.h"
 #include "app/screen_factory.h"
 #include "gui/pictures_set.h"
+#include "support/first_run.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;
@@ -39,17 +40,8 @@ TEST(Road, AFreshPlayerNamesHimselfReachesTheMenuAndPlays) {
   const fs::path dir = fs::temp_directory_path() / ("mv_road_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "user");
-  HeadlessOptions o;
-  o.frames = 520;
-  o.desktopW = 1366;
-  o.desktopH = 768;
-  o.seed = 5;
-  o.haveSeed = true;
+  HeadlessOptions o = mvtest::FirstRun(520);  // the first-name form after frame 80, confirmed at 110
   o.userFolder = (dir / "user").string() + "/";
-  AddKey(&o, 27, 65);          // the logo ends
-  AddClick(&o, 683, 384, 80);  // the loading screen is clicked through
-  AddText(&o, "Zoe", 100);     // the first letter replaces the default name
-  AddKey(&o, 13, 110);         // Enter confirms
   // Without a sound device a notice covers the menu; its OK sits where the menu has a gap between buttons.
   AddClick(&o, 683, 435, 200);
   AddClick(&o, 683, 325, 270);  // Play, once the menu has faded and slid in

@@ -3,36 +3,23 @@
 // widest values the board writes fit their boxes, the number patterns take exactly the values the
 // board gives them, and the game bar leaves the tile counters' stretch free.
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/pictures_set.h"
-#include "media/font.h"
 #include "media/texture_info.h"
-#include "pictures_set_engine_fixture.h"
+#include "support/dialog_checks.h"
+#include "support/shipped_tree_fixture.h"
 
 namespace mvtest {
 namespace {
 
 using Kind = PictureElementKind;
-
-std::string DataTree() {
-  namespace fs = std::filesystem;
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
-  }
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-  return fs::is_directory(p) ? p.string() + "/" : "";
-}
 
 struct DialogFile {
   const char* name;
@@ -81,37 +68,6 @@ const DialogFile kFiles[] = {
     {"dialogs\\skip_m3.xml", {{1, Kind::Button}, {2, Kind::Button}}, {}, {}},
 };
 
-// The elements the file lists (Custom entries are values, not elements).
-size_t ListedElements(const char* name) {
-  TiXmlDocument doc;
-  if (!CResourceManager::LoadXml(name, &doc)) return 0;
-  size_t n = 0;
-  for (const TiXmlElement* list = doc.FirstChildElement("ElementsList"); list;
-       list = list->NextSiblingElement("ElementsList"))
-    for (const TiXmlElement* el = list->FirstChildElement(); el; el = el->NextSiblingElement())
-      n += std::string(el->Value()) != "Custom";
-  return n;
-}
-
-// Where the text does not fit the element's box, else "".
-std::string Misfit(const PictureElement& e, std::string text) {
-  const auto* font = static_cast<const CFont*>(e.resource);
-  const double width = e.w - e.x, height = e.h - e.y;
-  if (e.wrap) font->WrapText(&text, e.scale, width);
-  size_t lines = 1;
-  for (size_t start = 0;;) {
-    const size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (font->GetStringWidth(line.c_str(), e.scale) > width) return "'" + line + "' is wider than its box";
-    if (end == std::string::npos) break;
-    start = end + 1;
-    ++lines;
-  }
-  const double n = static_cast<double>(lines);
-  const double block = font->GetHeight(e.scale) * n + (font->lineGap * e.scale + e.lineSpace) * (n - 1);
-  return block > height ? "'" + text + "' is taller than its box" : "";
-}
-
 // The number of conversions of a pattern for ints, or -1 when it has one that is not d, i or u with
 // flags and a width (a precision, a length or any other conversion would read what is not passed).
 int IntConversions(const std::string& pattern) {
@@ -127,31 +83,18 @@ int IntConversions(const std::string& pattern) {
   return n;
 }
 
-struct Box {
-  double x1, y1, x2, y2;
-};
 // Where an element draws, in set coordinates, before any slide.
-Box Place(const PictureElement& e) {
+Rect Place(const PictureElement& e) {
   if (e.kind == Kind::Text) return {e.x, e.y, e.w, e.h};
-  if (e.kind == Kind::Button || e.kind == Kind::Touch)
-    return {double(e.tx1), double(e.ty1), double(e.tx2), double(e.ty2)};
+  if (e.kind == Kind::Button || e.kind == Kind::Touch) return HitRect(e);
   double w = 0, h = 0;
   if (const CTextureInfo* p = e.Picture()) p->GetSize(&w, &h);
   return {e.x, e.y, e.x + w * e.scale, e.y + h * e.scale};
 }
 
-bool Overlap(const Box& a, const Box& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
-
-class M3DialogTree : public PicturesSetEngineTest {
+class M3DialogTree : public ShippedTreeTest {
  protected:
-  void SetUp() override {
-    PicturesSetEngineTest::SetUp();
-    const std::string tree = DataTree();
-    if (tree.empty() || !std::filesystem::exists(tree + "dialogs/m3_game.xml"))
-      GTEST_SKIP() << "no generated data tree";
-    config.programFolder = tree;
-    StartServices();
-  }
+  const char* Probe() const override { return "dialogs/m3_game.xml"; }
 };
 
 class M3DialogFiles : public M3DialogTree, public ::testing::WithParamInterface<DialogFile> {};
@@ -160,51 +103,16 @@ TEST_P(M3DialogFiles, LoadWholeWithTheIdsTheBoardDrives) {
   const DialogFile& file = GetParam();
   CPicturesSet set;
   ASSERT_TRUE(set.Load(file.name));
-  EXPECT_EQ(set.Elements().size(), ListedElements(file.name))
-      << "an element was skipped (picture or font missing)";
-
-  for (const auto& [id, kind] : file.ids) {
-    const PictureElement* e = set.FindElement(id);
-    ASSERT_NE(e, nullptr) << "id " << id;
-    EXPECT_EQ(e->kind, kind) << "id " << id;
-    EXPECT_EQ(e->alpha, file.dark.count(id) ? 0.0 : 1.0) << "id " << id;
-  }
-  for (const auto& [id, text] : file.widest) EXPECT_EQ(Misfit(*set.FindElement(id), text), "") << "id " << id;
-
-  std::vector<const PictureElement*> buttons;
-  for (const PictureElement& e : set.Elements()) {
-    if (e.id > 0) {
-      EXPECT_TRUE(file.ids.count(e.id)) << "id " << e.id << " is not one the board drives";
-    }
-    if (e.kind == Kind::Texture) {
-      EXPECT_NE(e.Picture(), nullptr) << "element " << e.id;
-    }
-    if (e.kind == Kind::Text) {
-      EXPECT_EQ(Misfit(e, e.Text() ? e.Text() : ""), "") << "element " << e.id;
-    }
-    if (e.kind != Kind::Button) continue;
-    EXPECT_NE(e.picture3, nullptr) << "button " << e.id << " has no glow";
-    EXPECT_TRUE(e.tx1 >= 0 && e.ty1 >= 0 && e.tx2 <= 1366 && e.ty2 <= 768) << "button " << e.id;
-    for (const PictureElement* other : buttons)
-      EXPECT_FALSE(Overlap(Place(e), Place(*other))) << e.id << " and " << other->id;
-    buttons.push_back(&e);
-  }
-
-  // Optional pictures of the dialogs as shown, for a look by eye.
-  if (const char* dir = std::getenv("MV_DIALOG_SHOTS")) {
-    set.FadeIn(0);
-    set.SetShown(true, 1.0);
-    manager->Update(1 / 60.0f);
-    std::string png = std::string(file.name).substr(8);
-    png.replace(png.size() - 3, 3, "png");
-    plat::SavePng(Draw(0xFF406080), std::string(dir) + "/" + png);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenDialog(set, file.name, file.ids, "the board drives"));
+  for (const auto& [id, kind] : file.ids)
+    EXPECT_EQ(set.FindElement(id)->alpha, file.dark.count(id) ? 0.0 : 1.0) << "id " << id;
+  for (const auto& [id, text] : file.widest)
+    EXPECT_EQ(TextMisfit(*set.FindElement(id), text), "") << "id " << id;
+  ShotIfAsked(set, file.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, M3DialogFiles, ::testing::ValuesIn(kFiles), [](const auto& info) {
-  std::string n = std::string(info.param.name).substr(8);
-  return n.substr(0, n.find('.'));
-});
+INSTANTIATE_TEST_SUITE_P(Shipped, M3DialogFiles, ::testing::ValuesIn(kFiles),
+                         [](const auto& info) { return FileStem(info.param.name); });
 
 // The board adds its tile counters into the game bar: at x 585 to 800, and 171 or 175 pixels further
 // left when a limit runs. Nothing the bar shows, but its strip, may lie there.
@@ -212,7 +120,7 @@ TEST_F(M3DialogTree, TheGameBarLeavesTheTileCountersRoom) {
   const struct {
     const char* name;
     bool limit;
-    Box counters;
+    Rect counters;
   } kBars[] = {{"dialogs\\m3_game.xml", false, {585, 5, 800, 45}},
                {"dialogs\\m3_game_limits.xml", true, {585 - 175, 5, 800 - 171, 45}}};
   for (const auto& bar : kBars) {
@@ -221,9 +129,9 @@ TEST_F(M3DialogTree, TheGameBarLeavesTheTileCountersRoom) {
     for (const PictureElement& e : set.Elements()) {
       const bool lit =
           e.alpha > 0 || (bar.limit && (e.id == 12 || e.id == 13));  // a caption is lit in limit mode
-      const Box at = Place(e);
+      const Rect at = Place(e);
       if (!lit || at.x2 - at.x1 >= 1366) continue;
-      EXPECT_FALSE(Overlap(at, bar.counters)) << bar.name << ": element " << e.id << " at x " << at.x1;
+      EXPECT_FALSE(at.Overlaps(bar.counters)) << bar.name << ": element " << e.id << " at x " << at.x1;
     }
   }
 }
@@ -248,16 +156,16 @@ TEST_F(M3DialogTree, TheLevelCompletePatternsTakeTheBoardsNumbers) {
   const PictureElement& result = *set.FindElement(13);
   if (IntConversions(set.GetText(131)) == 4) {
     std::snprintf(text, sizeof text, set.GetText(131), 99, 59, 99, 59);
-    EXPECT_EQ(Misfit(result, text), "");
+    EXPECT_EQ(TextMisfit(result, text), "");
   }
   if (IntConversions(set.GetText(132)) == 2) {
     std::snprintf(text, sizeof text, set.GetText(132), 999, 999);
-    EXPECT_EQ(Misfit(result, text), "");
+    EXPECT_EQ(TextMisfit(result, text), "");
   }
   for (const int id : {34, 35}) {
     if (IntConversions(set.GetText(id)) != 1) continue;
     std::snprintf(text, sizeof text, set.GetText(id), 99999);
-    EXPECT_EQ(Misfit(*set.FindElement(id), text), "") << id;
+    EXPECT_EQ(TextMisfit(*set.FindElement(id), text), "") << id;
   }
   // The coin transfer steps at these paces; 0 would stand for "not given".
   EXPECT_GT(set.GetCustomDouble("transfer_down_delay"), 0);

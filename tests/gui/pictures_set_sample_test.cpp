@@ -3,37 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_message.h"
 #include "gui/pictures_set_test_screen.h"
-#include "pictures_set_engine_fixture.h"
+#include "support/shipped_tree_fixture.h"
 
 namespace mvtest {
 namespace {
 
-std::string DataTree() {
-  namespace fs = std::filesystem;
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
-  }
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-  return fs::is_directory(p) ? p.string() + "/" : "";
-}
-
-class PicturesSetSample : public PicturesSetEngineTest {
+class PicturesSetSample : public ShippedTreeTest {
  protected:
-  void SetUp() override {
-    PicturesSetEngineTest::SetUp();
-    const std::string tree = DataTree();
-    if (tree.empty() || !std::filesystem::exists(tree + "test/test_set.xml")) GTEST_SKIP() << "no generated data tree";
-    config.programFolder = tree;
-    StartServices();
-  }
+  const char* Probe() const override { return "test/test_set.xml"; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       manager->Update(1 / 60.0f);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -15,36 +14,22 @@
 #include "gui/widget_label.h"
 #include "gui/widget_selection_list.h"
 #include "gui/widget_slider.h"
+#include "support/shipped_tree_fixture.h"
 #include "widget_classes_fixture.h"
 
 namespace mvtest {
 namespace {
 
-std::string DataTree() {
-  namespace fs = std::filesystem;
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal().string() + "/";
-  }
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-  return fs::is_directory(p) ? p.string() + "/" : "";
-}
-
-class WidgetClassesSample : public PicturesSetEngineTest {
+class WidgetClassesSample : public ShippedTreeTest {
  protected:
+  const char* Probe() const override { return "test/widgets_window.txt"; }
   void SetUp() override {
-    PicturesSetEngineTest::SetUp();
-    const std::string tree = DataTree();
-    if (tree.empty() || !std::filesystem::exists(tree + "test/widgets_window.txt"))
-      GTEST_SKIP() << "no generated data tree";
-    config.programFolder = tree;
-    StartServices();
-    RegisterWidgetClasses();
+    ShippedTreeTest::SetUp();
+    if (!IsSkipped()) RegisterWidgetClasses();
   }
   void TearDown() override {
     UnregisterWidgetClasses();
-    PicturesSetEngineTest::TearDown();
+    ShippedTreeTest::TearDown();
   }
   void Send(int type, float x, float y, int key = QOR_BUTTON_LEFT, int chr = 0) {
     InputEvent e{};
