@@ -3,6 +3,7 @@
 #include "effects/bezier_trail.h"
 #include "effects/particle_system.h"
 #include "effects/spline_flyer.h"
+#include "match3/m3.h"
 
 CM3BoardFlight::CM3BoardFlight() = default;
 CM3BoardFlight::~CM3BoardFlight() = default;
@@ -46,8 +47,7 @@ bool CM3BoardFlight::Update(double dt) {
 }
 
 void CM3BoardFlight::Render(int pass) {
-  // Tiles fly above the game dialog; every other flight is drawn with the board.
-  const bool overlay = pass == kM3EffectPassAbove;
+  const bool overlay = pass == CM3::kEffectPassAbove;
   if (overlay != (code == kCodeTile)) return;
   if (trail) trail->Render(1.0);
   if (trailParticles) trailParticles->Render(1.0);

@@ -11,10 +11,6 @@ class CBezierTrail;
 class CSplineFlyer;
 class CParticleSystem;
 
-// The board draws its effects with its layer 36 (pass 0) and once more above the game dialog (pass 1).
-constexpr int kM3EffectPassBoard = 0;
-constexpr int kM3EffectPassAbove = 1;
-
 class CM3BoardFlight final : public CM3BoardEffect {
  public:
   enum Code : int32_t {
@@ -35,6 +31,7 @@ class CM3BoardFlight final : public CM3BoardEffect {
   static uint32_t TileRibbonColour(int colour);
 
   bool Update(double dt) override;
+  // Tiles draw in the pass above the game dialog, every other flight with the board.
   void Render(int pass) override;
 
   // A tile still on its way to the counter.

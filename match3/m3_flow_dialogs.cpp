@@ -233,6 +233,9 @@ void CM3::EndScreen() {
   end.houseElement = flow.finished ? flow.houseElement : 0;
   end.replay = flow.finished ? flow.completed : (pm && pm->IsCompleted());
   end.justCompleted = flow.newlyCompleted;
+  // The owner deletes this screen after the frame and may start the next board first: the pieces go
+  // now, while this is still the board their destructors report to.
+  ClearBoard();
   // The owner deletes this screen in its answer: nothing of it may be touched after the call.
   if (CMessage* o = owner) o->OnMessage(kMsgMatch3Ended, nullptr);
 }

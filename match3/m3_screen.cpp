@@ -31,10 +31,10 @@ void CM3::InitLevel(int level) {
   CProfileManager* pm = g_profileManager;
   if (pm && (pm->IsMovesLimitMode() || pm->IsTimedMode())) pm->UseChallengeMode(true);
 
+  // Without a usable level list there is no board; the game dialog still comes, so that its menu
+  // lets the player out.
   int fileNumber = 0;
-  if (!FindLevelFileNumber(level, &fileNumber)) return;
-  LoadLevel(level);
-  levelIndex = level;
+  if (FindLevelFileNumber(level, &fileNumber)) LoadLevel(level);
 
   selection = Selection{};
   std::fill(std::begin(refillLast), std::end(refillLast), 0);

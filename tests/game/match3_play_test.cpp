@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "app/main_menu.h"
 #include "app/profile_manager.h"
 #include "app/screen_factory.h"
+#include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/m3_standart_item.h"
@@ -54,6 +55,12 @@ void ClickElement(std::vector<HeadlessInput>* more, const CPicturesSet& set, int
   if (e) Click(more, (e->tx1 + e->tx2) / 2 + set.OffsetX(), (e->ty1 + e->ty2) / 2 + set.OffsetY(), frame);
 }
 
+void Key(std::vector<HeadlessInput>* more, int vk, uint64_t frame) {
+  HeadlessOptions scratch;
+  AddKey(&scratch, vk, frame);
+  more->insert(more->end(), scratch.input.begin(), scratch.input.end());
+}
+
 void Nudge(std::vector<HeadlessInput>* more, uint64_t frame) {
   HeadlessInput in;
   in.frame = frame;
@@ -64,14 +71,14 @@ void Nudge(std::vector<HeadlessInput>* more, uint64_t frame) {
   more->push_back(in);
 }
 
-// Nothing moves on the board and it takes the player's input.
+// No piece moves or waits on the board (flying tiles may still be on their way) and it takes the player's
+// input.
 bool Still(CM3& b) {
   if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.bannerState != 0 || b.selection.selected)
     return false;
-  if (b.settleTimer < 0.1) return false;
   for (const auto& cell : b.cells) {
     if (!cell) continue;
-    if (cell->incoming) return false;
+    if (cell->incoming || cell->refillDelay > 0) return false;
     const CM3Item* p = cell->item.get();
     if (p && (p->swapping || p->falling || p->done || p->delay > 0)) return false;
   }
@@ -81,8 +88,14 @@ bool Still(CM3& b) {
 // What a swap's lines would do, on a copy of the board: the tiles they clear, and the remaining tiles
 // whose column they stir up at or below the tile (a new piece comes to the tile then). -1 for no line.
 struct SwapEffect {
-  int tiles = -1, stirred = 0;
+  int tiles = -1, stirred = 0, placed = 0;
 };
+
+bool Removes(CM3& b, const CM3Item* piece, int tileColour) {
+  if (CM3Item::GetKind(piece) != kM3ItemStandart) return false;
+  const CM3ItemType* type = b.ItemType(static_cast<const CM3StandartItem*>(piece)->colour);
+  return type && type->RemovesTile(tileColour);
+}
 
 SwapEffect Effect(CM3& b, int x1, int y1, int x2, int y2) {
   CM3Item* grid[kM3CellCount];
@@ -95,13 +108,13 @@ SwapEffect Effect(CM3& b, int x1, int y1, int x2, int y2) {
   for (int i = 0; i < kM3CellCount; ++i) {
     const CM3Cell* cell = b.cells[i].get();
     if (!cell || !cell->tile.present) continue;
-    if (mask[i] && CM3Item::GetKind(grid[i]) == kM3ItemStandart) {
-      const CM3ItemType* type = b.ItemType(static_cast<const CM3StandartItem*>(grid[i])->colour);
-      if (type && type->RemovesTile(cell->tile.colour)) {
-        ++e.tiles;
-        continue;
-      }
+    const bool removes = Removes(b, grid[i], cell->tile.colour);
+    if (mask[i] && removes) {
+      ++e.tiles;
+      continue;
     }
+    // A piece that can clear the tile is swapped onto it, for a later line.
+    if (!mask[i] && removes && (i == M3Index(x1, y1) || i == M3Index(x2, y2))) ++e.placed;
     for (int y = cell->y; y < kM3Rows; ++y)
       if (mask[M3Index(cell->x, y)]) {
         ++e.stirred;
@@ -116,7 +129,8 @@ struct Swap {
   long score = 0;
 };
 
-// To win: the most tiles cleared, then the most tiles stirred; to lose: no tile cleared. Equal swaps are
+// To win: the most tiles cleared, then pieces that can clear a tile moved onto it, then the most tiles
+// stirred; to lose: no tile cleared. Equal swaps are
 // told apart by a fixed sequence of draws, so that the player does not keep stirring one corner.
 Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
   Swap best;
@@ -130,7 +144,8 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
         if (e.tiles < 0) continue;
         *seed = *seed * 1103515245u + 12345u;
         const long draw = (*seed >> 16) % 100;
-        const long score = toWin ? e.tiles * 100000L + e.stirred * 100L + draw : -e.tiles * 100000L + draw;
+        const long score =
+            toWin ? e.tiles * 1000000L + e.placed * 10000L + e.stirred * 100L + draw : -e.tiles * 1000000L + draw;
         if (!found || score > best.score) best = {x, y, x2, y2, score};
         found = true;
       }
@@ -138,7 +153,7 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
 }
 
 struct Seen {
-  int swaps = 0;
+  int moves = 0;  // counted by the board of the last level played
   int levelsStarted = 0;
   int lastLevel = 0;
   bool completeDialog = false, failedDialog = false, outOfMoves = false;
@@ -147,7 +162,8 @@ struct Seen {
   bool backAtMenu = false;
 };
 
-// The scripted player. `toWin` decides the swaps; `retry` answers a lost level with another try.
+// The scripted player: `toWin` decides its swaps, `plays` how many level screens it plays; it quits a
+// lost level and collects a won one.
 class Player {
  public:
   Player(bool toWin, int plays) : toWin_(toWin), plays_(plays) {}
@@ -155,7 +171,14 @@ class Player {
   // Input for the next frames; false once the player is done (back at the menu, or on a screen that
   // followed the last level it played).
   bool Step(uint64_t frame, std::vector<HeadlessInput>* more) {
-    if (!g_mainMenu || frame < 100 || frame < busyUntil_) return true;
+    if (frame < busyUntil_) return true;
+    if (!g_mainMenu) {
+      // The logo ends with Escape (not during its first fade-in) and the loading screen with a click once
+      // it has loaded: both are asked again until they go.
+      if (g_app && g_app->State() == CVeiledApp::kLogo) Act(frame, [&] { Key(more, 27, frame); }, 15);
+      if (g_app && g_app->State() == CVeiledApp::kLoading) Act(frame, [&] { Click(more, 683, 384, frame); }, 15);
+      return true;
+    }
     CM3* b = Board();
     if (b != board_) {
       board_ = b;
@@ -166,12 +189,8 @@ class Player {
       }
     }
     if (g_house && g_house->building()) seen.houseBuilding = g_house->building();
-    {
-      int now = !b ? 0 : b->flow.complete ? 2 : b->flow.failed ? 3 : b->levelOver ? 4 : 1;
-      if (g_house && g_house->building()) now = 5;
-      if (now != st_) { std::fprintf(stderr, "DEBUG frame %llu state %d swaps %d\n", (unsigned long long)frame, now, seen.swaps); st_ = now; }
-    }
     if (!b) return AtMenu(frame, more);
+    seen.moves = b->movesMade;
     if (CPicturesSet* d = b->flow.complete.get()) {
       seen.completeDialog = true;
       if (d->TakesClicks() && !b->flow.transferStarted) Act(frame, [&] { ClickElement(more, *d, 1, frame); });
@@ -191,7 +210,6 @@ class Player {
     Act(frame, [&] {
       Click(more, a->screenX + b->cellW / 2, a->screenY + b->cellH / 2, frame);
       Click(more, c->screenX + b->cellW / 2, c->screenY + b->cellH / 2, frame + 2);
-      ++seen.swaps;
     });
     return true;
   }
@@ -216,9 +234,9 @@ class Player {
   }
   // Leaves the game a few frames to answer before the next action.
   template <class F>
-  void Act(uint64_t frame, F&& f) {
+  void Act(uint64_t frame, F&& f, uint64_t wait = 6) {
     f();
-    busyUntil_ = frame + 6;
+    busyUntil_ = frame + wait;
   }
 
   bool toWin_;
@@ -226,28 +244,26 @@ class Player {
   uint64_t busyUntil_ = 0;
   CM3* board_ = nullptr;
   uint32_t seed_ = 7;
-  int st_ = -1;
 };
 
 HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   HeadlessOptions o;
   o.frames = frames;
+  o.stepMs = 33;  // the board's animations take their time: fewer frames for the same play
   o.desktopW = 1366;
   o.desktopH = 768;
   o.seed = 11;
   o.haveSeed = true;
   o.userFolder = user.string() + "/";
-  AddKey(&o, 27, 65);          // the logo ends
-  AddClick(&o, 683, 384, 80);  // the loading screen is clicked through
   return o;
 }
 
 HeadlessResult Play(const fs::path& user, Player* player, uint64_t cap) {
   HeadlessOptions o = Road(user, cap);
   o.moreInput = [&](uint64_t frame, std::vector<HeadlessInput>* more) { return player->Step(frame, more); };
-  HeadlessResult r = RunHeadless(o);
-  std::fprintf(stderr, "DEBUG frames=%llu swaps=%d\n", (unsigned long long)r.frames, player->seen.swaps);
-  return r;
+  // The trails' bends come from the C library's generator: the same ones in every run.
+  std::srand(1);
+  return RunHeadless(o);
 }
 
 TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
@@ -256,10 +272,10 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     const fs::path user = UserFolder(
         "lost", "<profile name=\"T\" level=\"13\" InitStatus=\"0\" EnabledHints=\"0\" MovesLimitMode=\"1\" />");
     Player player(false, 1);
-    const HeadlessResult r = Play(user, &player, 3000);
+    const HeadlessResult r = Play(user, &player, 1500);
     ASSERT_FALSE(r.failed) << SummaryLine(r);
     EXPECT_EQ(player.seen.lastLevel, 9);
-    EXPECT_EQ(player.seen.swaps, 3);
+    EXPECT_EQ(player.seen.moves, 3);
     EXPECT_TRUE(player.seen.failedDialog);
     EXPECT_TRUE(player.seen.outOfMoves);
     EXPECT_FALSE(player.seen.completeDialog);
@@ -275,7 +291,7 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     const fs::path user =
         UserFolder("won", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" CoinsCount=\"3\" />");
     Player player(true, 1);
-    const HeadlessResult r = Play(user, &player, 6000);
+    const HeadlessResult r = Play(user, &player, 4000);
     ASSERT_FALSE(r.failed) << SummaryLine(r);
     EXPECT_TRUE(player.seen.completeDialog);
     EXPECT_FALSE(player.seen.failedDialog);
@@ -285,7 +301,7 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     // The result is in the file: the next position, the level's moves, and the coins spent on the town.
     const std::string profile = ReadFile(user / "Profiles.dat");
     EXPECT_NE(profile.find("level=\"2\""), std::string::npos) << profile;
-    EXPECT_NE(profile.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.swaps) + "\""),
+    EXPECT_NE(profile.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.moves) + "\""),
               std::string::npos)
         << profile;
     EXPECT_NE(profile.find("CoinsCount=\"0\""), std::string::npos) << profile;
@@ -296,7 +312,7 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
 TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   const fs::path user = UserFolder("two", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 2);
-  const HeadlessResult r = Play(user, &player, 9000);
+  const HeadlessResult r = Play(user, &player, 6000);
   ASSERT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_EQ(player.seen.houseBuilding, 1);
   // The second win has no town step: the next entry of the sequence starts at once.

@@ -1,5 +1,7 @@
 // The game dialog's pause and menu: the board pauses until the next press, the menu waits for the
 // opening fade, and a restart from the menu gives a player short of moves or time some more.
+#include <functional>
+
 #include "app/options.h"
 #include "app/screen_factory.h"
 #include "flow_fixture.h"
@@ -78,6 +80,32 @@ TEST_F(FlowMenuTest, ARestartFromTheMenuGivesSomeMoreRoomOnlyWhenLittleIsLeft) {
     EXPECT_EQ(b.movesMade, 0);
     EXPECT_DOUBLE_EQ(b.elapsed, 0.0);
     board.reset();
+  }
+}
+
+TEST_F(FlowMenuTest, WithoutABoardTheMenuStillLetsThePlayerOut) {
+  struct Case {
+    const char* name;
+    std::function<void()> breakLevels;
+  };
+  const Case cases[] = {
+      {"entry without a file number", [&] { engine.files["level\\levels.xml"] = "<Levels><Level/></Levels>"; }},
+      {"no level list", [&] { engine.files.erase("level\\levels.xml"); }},
+  };
+  for (const Case& c : cases) {
+    owner.got.clear();
+    c.breakLevels();
+    CM3& b = Play(StillLevel());
+    ASSERT_FALSE(b.levelLoaded) << c.name;
+    ASSERT_TRUE(RunUntil([&] { return b.flow.gameDialog->FadeValue() == 1.0; }, 2)) << c.name;
+    Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
+    ASSERT_NE(b.flow.menu, nullptr) << c.name;
+    ASSERT_TRUE(RunUntil([&] { return b.flow.menu->FadeValue() == 1.0; }, 2));
+    Press(b.flow.menu.get(), m3flow::kQuit);
+    ASSERT_TRUE(RunUntil([&] { return owner.Count(kMsgMatch3Ended) == 1; }, 3)) << c.name;
+    EXPECT_FALSE(b.End().continues);
+    board.reset();
+    WriteLevels({1, 2});
   }
 }
 

@@ -52,7 +52,6 @@ TEST_F(FlowResultTest, AWonLevelTransfersItsCoinsIntoTheProfileAndEndsTheScreen)
   EXPECT_TRUE(b.End().continues);
   EXPECT_EQ(b.End().houseElement, 0);
   EXPECT_FALSE(b.End().replay);
-  EXPECT_TRUE(b.scatter.active);
   EXPECT_EQ(b.flow.complete, nullptr);
   Run(1.0);
   EXPECT_EQ(owner.Count(kMsgMatch3Ended), 1);
@@ -173,6 +172,26 @@ TEST_F(FlowResultTest, AnOwnerThatDeletesTheScreenInsideTheEndMessageIsSafe) {
   EXPECT_EQ(owner.Count(kMsgMatch3Ended), 1);
   EXPECT_EQ(CM3::Current(), nullptr);
   EXPECT_EQ(PendingDeleteCount(), 0u);
+}
+
+TEST_F(FlowResultTest, AnEndedScreenDeletedAfterTheNextBoardStartedLeavesThatBoardAlone) {
+  CM3& b = Play(StillLevel({{0, 0}}));
+  Opened();
+  // A removed piece still tumbling in the dying list counts its colour when it is deleted.
+  b.Cell(1, 1)->DestroyItem();
+  ASSERT_EQ(b.dying.size(), 1u);
+  static_cast<CM3StandartItem*>(b.dying[0].get())->fadeDelay = 100;
+  Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
+  ASSERT_TRUE(RunUntil([&] { return b.flow.menu->FadeValue() == 1.0; }, 2));
+  Press(b.flow.menu.get(), m3flow::kQuit);
+  ASSERT_TRUE(RunUntil([&] { return owner.Count(kMsgMatch3Ended) == 1; }, 4));
+
+  // The controller starts the next level before the old screen goes.
+  std::unique_ptr<CM3> ended = std::move(board);
+  CM3& next = Play(StillLevel(), 2);
+  ended.reset();
+  EXPECT_EQ(CM3::Current(), &next);
+  for (int colour = 0; colour < kM3MaxItemTypes; ++colour) EXPECT_EQ(next.removedByColour[colour], 0) << colour;
 }
 
 }  // namespace
