@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "bench/inside_program.h"
 #include "match3/m3.h"
 
 namespace {
@@ -97,21 +98,4 @@ bool Bench(int rounds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  HeadlessOptions o;
-  o.programFolder = argc > 1 ? argv[1] : MV_BUILT_GAME_DIR;
-  if (o.programFolder.empty() || o.programFolder.back() != '/') o.programFolder += '/';
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-  o.desktopW = 1366;
-  o.desktopH = 768;
-  o.frames = 1;
-  o.seed = 1;
-  o.haveSeed = true;
-  bool ran = false;
-  o.afterServices = [&] { ran = Bench(rounds); };
-  const HeadlessResult r = RunHeadless(o);
-  std::printf("%s\n", SummaryLine(r).c_str());
-  return r.failed || !ran ? 1 : 0;
-}
+int main(int argc, char** argv) { return RunInsideProgram(argc, argv, 20, Bench); }
