@@ -150,5 +150,24 @@ TEST_F(FlowMenuTest, AModeChangedInTheOptionsRebuildsTheGameDialogAndRestartsThe
   RegisterScreenMaker(ScreenKind::Options, nullptr);
 }
 
+TEST_F(FlowMenuTest, TheHelpButtonOpensPageOneAndTheClosedHelpIsDropped) {
+  static int page = -1;
+  page = -1;
+  RegisterScreenMaker(ScreenKind::Help, [](CMessage*, const ScreenArgs& args) -> std::unique_ptr<CGameScreen> {
+    page = args.number;
+    return std::make_unique<CGameScreen>();
+  });
+  CM3& b = Play(StillLevel({{0, 0}}));
+  Opened();
+  Press(b.flow.gameDialog.get(), m3flow::kHelpButton);
+  EXPECT_EQ(page, 1);
+  ASSERT_NE(b.flow.help, nullptr);
+  Press(b.flow.gameDialog.get(), m3flow::kHelpButton);  // a second press stacks nothing
+  b.OnMessage(kMsgHelpClosed, nullptr);
+  Frame();
+  EXPECT_EQ(b.flow.help, nullptr);
+  RegisterScreenMaker(ScreenKind::Help, nullptr);
+}
+
 }  // namespace
 }  // namespace mvtest
