@@ -19,6 +19,7 @@
 
 #include "app/headless_runner.h"
 #include "bench/inside_program.h"
+#include "bench/largest_level.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
@@ -32,26 +33,6 @@ double ThreadMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-int CellCount(const CM3& board) {
-  int n = 0;
-  for (const auto& cell : board.cells) n += cell != nullptr;
-  return n;
-}
-
-int BusiestLevel(CM3& board) {
-  int best = 0, bestCells = 0;
-  for (int ordinal = 1; ordinal <= 200; ++ordinal) {
-    int file = 0;
-    if (!CM3::FindLevelFileNumber(ordinal, &file) || file == 0) break;
-    board.InitLevel(ordinal);
-    if (const int cells = CellCount(board); cells > bestCells) {
-      best = ordinal;
-      bestCells = cells;
-    }
-  }
-  return best;
 }
 
 bool Still(CM3& b) {
@@ -88,7 +69,7 @@ Figures Percentiles(std::vector<double> v) {
 bool Bench(int frames) {
   auto board = std::make_unique<CM3>();
   board->Start(nullptr);
-  const int ordinal = BusiestLevel(*board);
+  const int ordinal = LargestLevel(*board);
   if (ordinal == 0) {
     std::printf("no level of level\\levels.xml has cells\n");
     return false;

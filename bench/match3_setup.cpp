@@ -16,6 +16,7 @@
 
 #include "app/headless_runner.h"
 #include "bench/inside_program.h"
+#include "bench/largest_level.h"
 #include "match3/m3.h"
 
 namespace {
@@ -24,27 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-int CellCount(const CM3& board) {
-  int n = 0;
-  for (const auto& cell : board.cells) n += cell != nullptr;
-  return n;
-}
-
-// The ordinal of the level with the most cells; 0 when no level has any.
-int LargestLevel(CM3& board) {
-  int best = 0, bestCells = 0;
-  for (int ordinal = 1; ordinal <= 200; ++ordinal) {
-    int file = 0;
-    if (!CM3::FindLevelFileNumber(ordinal, &file) || file == 0) break;
-    board.InitLevel(ordinal);
-    if (const int cells = CellCount(board); cells > bestCells) {
-      best = ordinal;
-      bestCells = cells;
-    }
-  }
-  return best;
 }
 
 bool Bench(int rounds) {
