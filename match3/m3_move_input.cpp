@@ -91,10 +91,12 @@ void CM3::OnBoardMouseUp(double px, double py, bool open) {
     if (!open || !IsInputEnabled()) return;            // the flags wait for a release the board may take
     if (bannerState == 1 || bannerState == 2) return;  // this release only brings the board back
     int x = 0, y = 0;
-    // A release that makes no swap (a neighbour that cannot move, a piece off the pressed cell)
-    // leaves the selection as it is.
-    if (bannerState == 0 && CellFromPoint(&x, &y, px, py) && s.selected && MakeMove(x, y, s.x, s.y))
+    // A release on a cell ends the selection whether or not the pair could be swapped, so a refused
+    // swap never leaves a piece picked that the player has let go of.
+    if (bannerState == 0 && CellFromPoint(&x, &y, px, py) && s.selected) {
+      MakeMove(x, y, s.x, s.y);
       s.selected = s.pressed = s.release = false;
+    }
     s.release = false;
   }
   s.pressed = false;

@@ -123,6 +123,25 @@ TEST_F(MouseMoves, AReleaseFarFromTheSelectionSwapsNothing) {
     for (int y = 0; y < 4; ++y) EXPECT_EQ(SwapTarget(x, y), "-") << x << "," << y;
   EXPECT_FALSE(board.selection.pressed);
   EXPECT_FALSE(board.selection.release);
+  EXPECT_FALSE(board.selection.selected) << "a release on a cell ends the selection, swap or not";
+  Down(2, 1);
+  Up(2, 1);
+  EXPECT_EQ(SwapTarget(1, 1), "-") << "the next click starts a new selection";
+  EXPECT_TRUE(board.selection.selected);
+  EXPECT_EQ(board.selection.x, 2);
+}
+
+TEST_F(MouseMoves, AReleaseOverAGapInTheBoardKeepsTheSelection) {
+  Down(1, 1);
+  Up(1, 1);
+  Down(2, 1);
+  Up(5, 1);  // inside the grid, where the level has no cell
+  EXPECT_TRUE(board.selection.selected);
+  EXPECT_FALSE(board.selection.release);
+  EXPECT_FALSE(board.selection.pressed);
+  Down(2, 1);
+  Up(2, 1);
+  EXPECT_EQ(SwapTarget(1, 1), "2,1");
 }
 
 TEST_F(MouseMoves, NoMovesWhileTheBoardTakesNoInput) {
