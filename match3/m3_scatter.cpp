@@ -20,7 +20,9 @@ void FlyOff(CM3Item* item) {
   auto* piece = static_cast<CM3StandartItem*>(item);
   const double x = piece->x, y = piece->y;
   const double tx = x < kM3BoardCentreX ? Draw(-50, x - 50) : Draw(x + 50, 1372);
-  const double ty = y < 380 ? Draw(y + 50, 780) : Draw(-50, y - 50);
+  // Outwards on both axes, as the pieces flew in: a piece low on the screen (y grows downwards) falls
+  // out at the bottom, one in the upper half leaves at the top.
+  const double ty = y > 380 ? Draw(y + 50, 780) : Draw(-50, y - 50);
   piece->flight2.flyer = std::make_unique<CSplineFlyer>();
   piece->flight2.flyer->BuildWideArc(x, y, tx, ty);
   piece->flight2.spin = Draw(3.0, 3.5);
