@@ -97,6 +97,9 @@ bool CM3::CanFall(int x, int y, int dir) const {
 bool CM3::StraightFallPending(int x, int y, int dir) const {
   const CM3Cell* cell = Cell(x, y);
   if (!cell || cell->HasBottomWall()) return false;
+  // A piece that stays in (x, y) stops whatever comes down the column, so a slide into the cell below
+  // need not wait for it. This holds for every piece that never falls, leaves and toggle buttons
+  // included: a hole under them would otherwise stay open for as long as the column above is busy.
   if (const CM3Item* item = cell->item.get()) {
     if (NeverFalls(*item) || StandardHeld(*item) || DirectionRefused(*this, *item, x, y, dir)) return false;
   }

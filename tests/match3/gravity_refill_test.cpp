@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "match_fixture.h"
@@ -106,6 +108,51 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, false}),
     [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
+
+struct PendingCase {
+  const char* name;
+  std::function<void(RulesTest&, CM3&)> setup;  // the piece tested rests in (1, 2)
+  bool pending;                                 // a piece on its way down the column counts
+  const char* hole;                             // where the hole under it is filled from this step
+};
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+
+class StraightFirst : public RulesTest, public ::testing::WithParamInterface<PendingCase> {};
+
+// A piece is falling into (1, 1), above the tested piece; (1, 3) below it is empty. A slide from the
+// upper left waits for a piece coming straight down the column, but not when the tested piece stops
+// everything coming down: leaves and toggle buttons never fall, like the other fixed pieces.
+TEST_P(StraightFirst, ASlideWaitsOnlyForAPieceThatCanReachTheHole) {
+  const PendingCase& c = GetParam();
+  Build({"234", "0.1", "203", "4.4"});
+  auto falling = std::make_unique<KindPiece>(kM3ItemStandart);
+  falling->fromX = falling->toX = 1;
+  falling->toY = 1;
+  falling->falling = true;
+  board.Cell(1, 1)->incoming = std::move(falling);
+  c.setup(*this, board);
+  CM3Item* above = Piece(1, 2);
+  CM3Item* left = Piece(0, 2);
+  EXPECT_EQ(board.StraightFallPending(1, 2, 0), c.pending);
+  board.ApplyGravity();
+  const CM3Item* in = board.Cell(1, 3)->incoming.get();
+  const std::string from = !in ? "none" : in == above ? "above" : in == left ? "upper_left" : "other";
+  EXPECT_EQ(from, c.hole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, StraightFirst,
+    ::testing::Values(
+        PendingCase{"leaf", [](RulesTest& t, CM3&) { t.PutKind(1, 2, kM3ItemLeaf); }, false, "upper_left"},
+        PendingCase{"toggle_button", [](RulesTest& t, CM3&) { t.PutKind(1, 2, kM3ItemToggleButton); }, false,
+                    "upper_left"},
+        PendingCase{"bonus", [](RulesTest& t, CM3&) { t.PutKind(1, 2, kM3ItemBonus); }, false, "upper_left"},
+        PendingCase{"chained", [](RulesTest&, CM3& b) { b.Cell(1, 2)->item->chained = true; }, false,
+                    "upper_left"},
+        PendingCase{"box_falls_itself", [](RulesTest& t, CM3&) { t.PutKind(1, 2, kM3ItemBox); }, true, "above"},
+        PendingCase{"swapping_piece_waits", [](RulesTest&, CM3& b) { b.Cell(1, 2)->item->swapping = true; },
+                    true, "none"}),
+    [](const ::testing::TestParamInfo<PendingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RulesTest, PiecesFallStraightAndNewOnesFillTheColumnFromTheTop) {
   Build({"0", "1", ".", "."});
