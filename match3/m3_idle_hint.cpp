@@ -11,12 +11,25 @@ constexpr double kStillBeforeForced = 0.2;  // and before a reshuffle the dice a
 constexpr double kReshuffleTime = 1.0;
 constexpr int kDiceBonus = 5;
 
+// A piece swapping, falling in or marked for removal cannot be picked, so a count taken now would
+// miss the moves through its cell and could reshuffle a board that still has one; the settle timer
+// alone does not see a swap that turns back, since that is no move.
+bool PiecesInMotion(const CM3& board) {
+  for (const auto& cell : board.cells) {
+    if (!cell) continue;
+    if (cell->incoming) return true;
+    const CM3Item* piece = cell->item.get();
+    if (piece && (piece->swapping || piece->falling || piece->done)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CM3::IdleHint(double dt) {
   const bool due = (settleTimer > kStillBeforeCount && possibleMoves < 2) ||
                    (settleTimer > kStillBeforeForced && reshuffle.forced);
-  if (!matchingSuspended && !reshuffle.active && due) {
+  if (!matchingSuspended && !reshuffle.active && due && !PiecesInMotion(*this)) {
     possibleMoves = CountPossibleMoves();
     if (possibleMoves == 0 || reshuffle.forced) {
       StartReshuffle();

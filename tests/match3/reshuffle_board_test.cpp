@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
 
 #include "match_fixture.h"
 
@@ -125,6 +129,70 @@ TEST_F(Reshuffle, ABoardNoColoursCanHelpGivesUpAndTriesAgainAfterTheFade) {
   EXPECT_EQ(board.reshuffles, 1);
   board.IdleHint(0.01);
   EXPECT_EQ(board.reshuffles, 2) << "counted again and reshuffled again";
+}
+
+struct MotionCase {
+  const char* name;
+  std::function<void(CM3Cell&)> start, stop;  // put the piece of (4, 0) in motion, and end it
+};
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
+class NotWhileMoving : public Reshuffle, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(NotWhileMoving, ABoardIsCountedOnlyOnceNothingMoves) {
+  const MotionCase& c = GetParam();
+  CM3Cell& cell = *board.Cell(4, 0);
+  c.start(cell);
+  Still(3);
+  board.possibleMoves = 1;
+  board.IdleHint(0.01);
+  EXPECT_EQ(board.reshuffles, 0);
+  EXPECT_EQ(board.possibleMoves, 1) << "not counted";
+  c.stop(cell);
+  board.IdleHint(0.01);
+  EXPECT_EQ(board.possibleMoves, 0) << "counted as soon as the board is still";
+  EXPECT_EQ(board.reshuffles, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, NotWhileMoving,
+    ::testing::Values(MotionCase{"swapping", [](CM3Cell& c) { c.item->swapping = true; },
+                                 [](CM3Cell& c) { c.item->swapping = false; }},
+                      MotionCase{"marked", [](CM3Cell& c) { c.item->done = true; },
+                                 [](CM3Cell& c) { c.item->done = false; }},
+                      MotionCase{"falling_in",
+                                 [](CM3Cell& c) {
+                                   c.incoming = std::move(c.item);
+                                   c.incoming->falling = true;
+                                 },
+                                 [](CM3Cell& c) {
+                                   c.incoming->falling = false;
+                                   c.item = std::move(c.incoming);
+                                 }}),
+    [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RulesTest, ASwapThatTurnsBackStartsNoReshuffleOnTheLastMovesCells) {
+  // One move left: (2, 2) with (2, 3) lines up the 2s of row 2. The player swaps (2, 2) with (3, 2)
+  // instead, which makes no line: while the two pieces travel the board has no move it could count.
+  RandomDraws(3);
+  Build({"24140", "34022", "22104", "00210"});
+  ASSERT_EQ(board.CountPossibleMoves(), 1);
+  board.possibleMoves = 1;
+  board.settleTimer = 3;
+  ASSERT_TRUE(board.MakeMove(2, 2, 3, 2));
+  ASSERT_TRUE(Piece(2, 2)->swapping);
+  ASSERT_EQ(board.movesMade, 0) << "not a move";
+  for (int frame = 0; frame < 120; ++frame) {
+    Frame();
+    board.IdleHint(1.0 / 60);
+    ASSERT_EQ(board.reshuffles, 0) << "frame " << frame;
+  }
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(board.possibleMoves, 1) << "counted again once the pieces were back";
+  EXPECT_EQ(board.matchedTriples, 0) << "nothing was removed";
+  EXPECT_EQ(Colour(2, 2), 1);
+  EXPECT_EQ(Colour(3, 2), 0);
+  EXPECT_EQ(Colour(0, 0), 2);
 }
 
 }  // namespace
