@@ -24,6 +24,7 @@ struct UserFileText {
   UserFileState state = UserFileState::kMissing;
   std::string bytes;  // the whole file when read
 };
+// The whole file, or why there is none.
 UserFileText ReadUserFile(const std::string& path);
 // Replaces the file through a synced temporary file renamed over it; false (old file whole) on failure
 // or when the bytes are over kMaxUserFileBytes.
