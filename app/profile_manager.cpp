@@ -3,7 +3,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
-#include <optional>
+#include <unordered_set>
 
 #include "media/resource_manager.h"
 #include "media/string_table.h"
@@ -16,12 +16,7 @@ namespace {
 constexpr char kFileName[] = "Profiles.dat";
 constexpr char kBadSuffix[] = ".bad";
 
-// The file parsed with the byte-transparent legacy reading; false when missing or not XML.
-bool ParseFile(const std::string& path, TiXmlDocument* doc, bool* present) {
-  const std::optional<std::string> text = ReadUserFile(path);
-  *present = text.has_value();
-  return text && CResourceManager::ParseXml(*text, doc);
-}
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
@@ -36,9 +31,9 @@ std::string CProfileManager::GetFilePath() {
 }
 
 bool CProfileManager::FileExists() {
+  const UserFileText file = ReadUserFile(GetFilePath());
   TiXmlDocument doc;
-  bool present = false;
-  return ParseFile(GetFilePath(), &doc, &present);
+  return file.state == UserFileState::kRead && CResourceManager::ParseXml(file.bytes, &doc);
 }
 
 bool ProfilesFileExists() { return CProfileManager::FileExists(); }
@@ -48,34 +43,51 @@ bool CProfileManager::LoadLevelSequence() { return sequence_.Load(); }
 void CProfileManager::Load() {
   LoadLevelSequence();
   Clear();
+  saveBlocked_ = false;
   const std::string path = GetFilePath();
+  const UserFileText file = ReadUserFile(path);
+  if (file.state == UserFileState::kMissing) return;
   TiXmlDocument doc;
-  bool present = false;
-  if (!ParseFile(path, &doc, &present)) {
-    // Keep a damaged file for the player before a save replaces it.
-    if (present) KeepUserFileAside(path, kBadSuffix);
+  if (file.state == UserFileState::kRead && CResourceManager::ParseXml(file.bytes, &doc)) {
+    if (ReadProfiles(doc)) return;
+    // Profiles after the fault would be lost at the next save: keep a copy of the whole file.
+    if (WriteUserFileAtomic(path + kBadSuffix, file.bytes)) {
+      TellPlayerOnce("Only part of the player file " + Quoted(path) +
+                     " could be read. A copy of the whole file has been kept as " +
+                     Quoted(path + kBadSuffix) + ".");
+      return;
+    }
+  } else if (KeepUserFileAside(path, kBadSuffix)) {
+    // A damaged file, or one that cannot be read, is moved out of the way of the next save.
+    TellPlayerOnce("The player file " + Quoted(path) + " could not be read. It has been kept as " +
+                   Quoted(path + kBadSuffix) + ", and the game starts without players.");
     return;
   }
-  if (!ReadProfiles(doc)) {
-    // Profiles after the fault would be lost at the next save: keep a copy of the whole file.
-    if (const std::optional<std::string> bytes = ReadUserFile(path))
-      WriteUserFileAtomic(path + kBadSuffix, *bytes);
-  }
+  // What was not read can be neither kept aside nor written over: play on without saving.
+  saveBlocked_ = true;
+  TellPlayerOnce("The player file " + Quoted(path) +
+                 " could not be read, and it could not be set aside. The game goes on, but progress will "
+                 "not be saved, so that the file is not written over.");
 }
 
 bool CProfileManager::ReadProfiles(const TiXmlDocument& doc) {
-  for (const TiXmlElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
+  // The names read so far, so that a duplicate is found in one look-up (names compare exactly).
+  std::unordered_set<std::string> names;
+  for (const auto& p : profiles_) names.insert(p->name);
+  bool whole = true;
+  for (const TiXmlElement* e = doc.FirstChildElement(); e && whole; e = e->NextSiblingElement()) {
     if (std::strcmp(e->Value(), "meta") == 0) {
-      if (e->QueryIntAttribute("active", &active_) != TIXML_SUCCESS) return false;
+      whole = e->QueryIntAttribute("active", &active_) == TIXML_SUCCESS;
     } else if (std::strcmp(e->Value(), "profile") == 0) {
       std::unique_ptr<CProfile> p = CProfile::Read(*e);
       if (!p) continue;
-      if (NameExists(p->name)) return false;
-      profiles_.push_back(std::move(p));
+      whole = names.insert(p->name).second;
+      if (whole) profiles_.push_back(std::move(p));
     }
   }
+  // Also after reading stopped early: the players read so far keep an active one.
   if (active_ < 0 || active_ >= ProfileCount()) active_ = profiles_.empty() ? -1 : 0;
-  return true;
+  return whole;
 }
 
 std::string CProfileManager::Serialise() const {
@@ -91,7 +103,12 @@ std::string CProfileManager::Serialise() const {
 
 bool CProfileManager::Save() {
   if (profiles_.empty()) return true;
-  return WriteUserFileAtomic(GetFilePath(), Serialise());
+  // The player was told at loading that nothing is saved.
+  if (saveBlocked_) return false;
+  const std::string path = GetFilePath();
+  if (WriteUserFileAtomic(path, Serialise())) return true;
+  TellSaveFailed("Your progress", path);
+  return false;
 }
 
 void CProfileManager::Clear() {

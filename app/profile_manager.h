@@ -18,11 +18,14 @@ class CProfileManager {
   CProfileManager(const CProfileManager&) = delete;
   CProfileManager& operator=(const CProfileManager&) = delete;
 
-  // The level sequence, then "Profiles.dat". A file that does not parse is moved to
-  // "Profiles.dat.bad"; one read only in part is copied there; the store then holds what was read.
+  // The level sequence, then "Profiles.dat". A file that does not parse or cannot be read is moved to
+  // "Profiles.dat.bad"; one read only in part is copied there; the store then holds what was read. When
+  // that cannot be done, nothing is saved in this run, so the file is never written over. The player is
+  // told each of these.
   void Load();
   bool LoadLevelSequence();
-  // Writes "Profiles.dat" crash-safely; false when it could not be written, true with nothing to write.
+  // Writes "Profiles.dat" crash-safely; false (and the player told, once a run) when it could not be
+  // written or saving is off since loading; true with nothing to write.
   bool Save();
   void Clear();
   // The user folder (else the program folder) followed by "Profiles.dat".
@@ -125,6 +128,7 @@ class CProfileManager {
 
   CLevelSequence sequence_;
   int active_ = -1;
+  bool saveBlocked_ = false;  // the file on disk was not read in full and could not be kept aside
   std::array<int, kRecent> recent_;
   std::vector<std::unique_ptr<CProfile>> profiles_;
 };

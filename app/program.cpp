@@ -20,6 +20,7 @@
 #include "media/sound_manager.h"
 #include "media/string_table.h"
 #include "media/updating_list.h"
+#include "media/user_file.h"
 #include "platform/display.h"
 #include "platform/shell.h"
 
@@ -159,6 +160,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   g_qor->System_SetStateBool(QOR_DEPTHTEST, false);
   g_qor->System_SetStateInt(QOR_FRAMERATE, QOR_FRAMERATE_VSYNC);
 
+  StartUserFiles({SettingsFilePath(), CProfileManager::GetFilePath()});
   // Load pushes the display settings to the engine; Write puts every key in the file at once.
   g_settings = new CSettings();
   g_settings->Load();

@@ -7,6 +7,7 @@
 #include "engine/process_flags.h"
 #include "engine/qor.h"
 #include "media/cursor.h"
+#include "media/user_file.h"
 #include "platform/fs.h"
 #include "platform/profile_file.h"
 
@@ -19,6 +20,14 @@ constexpr char kAudio[] = "Audio";
 constexpr char kGraphics[] = "Graphics";
 
 int Percent(int v) { return std::clamp(v, 0, 100); }
+
+// A file that cannot be read (over the INI reader's limit, a folder, no permission) gives the defaults
+// and refuses every write.
+void TellUnreadable(const std::string& path) {
+  TellPlayerOnce("The settings file \"" + path +
+                 "\" could not be read. The game uses the default settings, and changes to them will not be "
+                 "kept.");
+}
 
 }  // namespace
 
@@ -44,6 +53,7 @@ bool CSettings::Load() {
 }
 
 bool CSettings::Read() {
+  if (!path_.empty() && !plat::ProfileFile(path_).Readable()) TellUnreadable(path_);
   // The volumes feed the sound tables and the options' sliders, which expect 0..100.
   soundVol_ = Percent(ReadInt(kAudio, "SoundVol", kDefaultSoundVol));
   musicVol_ = Percent(ReadInt(kAudio, "MusicVol", kDefaultMusicVol));
@@ -58,11 +68,19 @@ bool CSettings::Read() {
 
 bool CSettings::Write() {
   if (path_.empty()) return false;
-  return WriteInt(kAudio, "SoundVol", soundVol_) && WriteInt(kAudio, "MusicVol", musicVol_) &&
-         WriteInt(kGraphics, "VideoModeW", videoModeW_) && WriteInt(kGraphics, "VideoModeH", videoModeH_) &&
-         WriteInt(kGraphics, "Fullscreen", fullscreen_ ? 1 : 0) &&
-         WriteInt(kGraphics, "Widescreen", widescreen_ ? 1 : 0) &&
-         WriteInt(kGraphics, "CustomCursor", customCursor_ ? 1 : 0);
+  const bool written = WriteInt(kAudio, "SoundVol", soundVol_) && WriteInt(kAudio, "MusicVol", musicVol_) &&
+                       WriteInt(kGraphics, "VideoModeW", videoModeW_) &&
+                       WriteInt(kGraphics, "VideoModeH", videoModeH_) &&
+                       WriteInt(kGraphics, "Fullscreen", fullscreen_ ? 1 : 0) &&
+                       WriteInt(kGraphics, "Widescreen", widescreen_ ? 1 : 0) &&
+                       WriteInt(kGraphics, "CustomCursor", customCursor_ ? 1 : 0);
+  if (!written) {
+    if (plat::ProfileFile(path_).Readable())
+      TellSaveFailed("The settings", path_);
+    else
+      TellUnreadable(path_);
+  }
+  return written;
 }
 
 int CSettings::ReadInt(const char* section, const char* key, int def) const {

@@ -23,10 +23,11 @@ class CSettings {
   // Builds the path, reads the file and pushes windowed, widescreen, 1366 x 768 and 32 bits to the
   // engine. Always true: a missing file or key gives the defaults.
   bool Load();
-  // Every value from the file, with the defaults for what is missing; volumes are clamped to 0..100.
+  // Every value from the file, with the defaults for what is missing; volumes are clamped to 0..100. A
+  // file that exists but cannot be read gives the defaults, and the player is told (once a run).
   bool Read();
   // All seven keys, each replaced crash-safely; false (at the first key that fails) when the file cannot
-  // be written or no path is known yet.
+  // be written or no path is known yet; the player is told when a known file could not be written.
   bool Write();
   // One value; def when the path, file, section or key is missing, 0 when it is not a number.
   int ReadInt(const char* section, const char* key, int def) const;

@@ -99,6 +99,10 @@ class TextLines {
 // renamed over it. On failure the old file is left whole, the temporary file is removed, and the result
 // is false.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Removes the temporary files WriteFileAtomic leaves beside `path` when the process dies mid-write
+// (".<name>.XXXXXX", regular files only) that were last changed at least minAgeSeconds ago, so that a
+// save running in another process keeps its own. Returns how many were removed.
+size_t RemoveStaleTempFiles(const std::string& path, long minAgeSeconds);
 
 // Test seam: atomic writes fail with an I/O error once this many bytes have reached the temporary file.
 // SIZE_MAX turns it off.

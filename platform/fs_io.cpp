@@ -1,4 +1,5 @@
 // Reading and writing files: whole reads, mapped views, text lines, crash-safe replacement.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -183,14 +185,34 @@ bool TextLines::Next(std::string* line, size_t maxChars) {
   }
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return false;
+namespace {
 
-  std::string temp =
-      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + base + ".XXXXXX";
+// The folder of a path ("." without one), the folder with its trailing '/' ("" without one), the name.
+struct PathParts {
+  std::string folder, prefix, base;
+};
+
+PathParts Split(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", "", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The name of a temporary file before mkostemp's six characters, which are letters and digits.
+std::string TempHead(const PathParts& parts) { return "." + parts.base + "."; }
+bool IsTempSuffix(std::string_view s) {
+  return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  const PathParts parts = Split(path);
+  if (parts.base.empty()) return false;
+
+  std::string temp = parts.prefix + TempHead(parts) + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
@@ -206,12 +228,33 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   }
   // The rename is in place; syncing the folder makes it survive a crash (best effort: not every file
   // system can sync a folder, and the old file is gone either way).
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+size_t RemoveStaleTempFiles(const std::string& path, long minAgeSeconds) {
+  const PathParts parts = Split(path);
+  if (parts.base.empty()) return 0;
+  const std::string head = TempHead(parts);
+  DIR* dir = ::opendir(parts.folder.c_str());
+  if (!dir) return 0;
+  const std::time_t now = std::time(nullptr);
+  size_t removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (!name.starts_with(head) || !IsTempSuffix(name.substr(head.size()))) continue;
+    const std::string full = parts.prefix + std::string(name);
+    struct stat st;
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < minAgeSeconds)
+      continue;
+    if (::unlink(full.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 void FailAtomicWritesAfterForTest(size_t bytes) { g_failWritesAfter.store(bytes); }

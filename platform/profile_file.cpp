@@ -159,6 +159,11 @@ bool HasLineBreakOrNul(std::string_view s) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
+bool ProfileFile::Readable() const {
+  Lines lines;
+  return Load(path_, &lines);
+}
+
 int ProfileFile::GetInt(std::string_view section, std::string_view key, int def) const {
   Lines lines;
   if (!Load(path_, &lines)) return def;
@@ -241,6 +246,7 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
     out += r;
     out += eol;
   }
+  if (out.size() > kMaxFileBytes) return false;
   return fs::WriteFileAtomic(path_, out);
 }
 

@@ -116,17 +116,26 @@ TEST_F(ProfileFile, UnparsableFileIsKeptAsideAndTheStoreStartsEmpty) {
   ASSERT_TRUE(again.Save());
   EXPECT_EQ(Read(UserFile("Profiles.dat.bad")), truncated);
   EXPECT_TRUE(ProfilesFileExists());
+  ASSERT_EQ(boxes_.seen.size(), 1u);
+  EXPECT_EQ(boxes_.seen[0], "Mirrowvale: The player file \"" + UserFile("Profiles.dat") +
+                                "\" could not be read. It has been kept as \"" +
+                                UserFile("Profiles.dat.bad") + "\", and the game starts without players.");
 }
 
-TEST_F(ProfileFile, PartlyReadFileIsCopiedAside) {
+TEST_F(ProfileFile, PartlyReadFileIsCopiedAsideAndKeepsAnActivePlayer) {
   struct Case {
     const char* what;
     std::string text;
     int profiles;
+    int active;
   };
   const Case cases[] = {
-      {"duplicate name", "<meta active=\"1\"/><profile name=\"A\"/><profile name=\"A\"/><profile name=\"B\"/>", 1},
-      {"active not a number", "<profile name=\"A\"/><meta active=\"x\"/><profile name=\"B\"/>", 1},
+      {"duplicate name",
+       "<meta active=\"1\"/><profile name=\"A\"/><profile name=\"A\"/><profile name=\"B\"/>", 1, 0},
+      {"duplicate after the active one",
+       "<meta active=\"1\"/><profile name=\"A\"/><profile name=\"B\"/><profile name=\"A\"/>", 2, 1},
+      {"active not a number", "<profile name=\"A\"/><meta active=\"x\"/><profile name=\"B\"/>", 1, 0},
+      {"active not a number, nothing read", "<meta active=\"x\"/><profile name=\"B\"/>", 0, -1},
   };
   for (const Case& c : cases) {
     Write(UserFile("Profiles.dat"), c.text);
@@ -134,9 +143,16 @@ TEST_F(ProfileFile, PartlyReadFileIsCopiedAside) {
     CProfileManager store;
     store.Load();
     EXPECT_EQ(store.ProfileCount(), c.profiles) << c.what;
+    EXPECT_EQ(store.ActiveIndex(), c.active) << c.what;
+    EXPECT_EQ(store.GetName(), c.profiles ? store.NameAt(c.active) : "") << c.what;
     EXPECT_EQ(Read(UserFile("Profiles.dat.bad")), c.text) << c.what;
     EXPECT_EQ(Read(UserFile("Profiles.dat")), c.text) << c.what;
   }
+  // The player is told once in the run, however often it happens.
+  ASSERT_EQ(boxes_.seen.size(), 1u);
+  EXPECT_EQ(boxes_.seen[0], "Mirrowvale: Only part of the player file \"" + UserFile("Profiles.dat") +
+                                "\" could be read. A copy of the whole file has been kept as \"" +
+                                UserFile("Profiles.dat.bad") + "\".");
 }
 
 TEST_F(ProfileFile, FailedSaveKeepsTheOldFileAndSaysSo) {
@@ -150,6 +166,16 @@ TEST_F(ProfileFile, FailedSaveKeepsTheOldFileAndSaysSo) {
   plat::fs::FailAtomicWritesAfterForTest(SIZE_MAX);
   EXPECT_FALSE(saved);
   EXPECT_EQ(Read(UserFile("Profiles.dat")), before);
+  ASSERT_EQ(boxes_.seen.size(), 1u);
+  EXPECT_EQ(boxes_.seen[0], "Mirrowvale: Your progress could not be saved to \"" + UserFile("Profiles.dat") +
+                                "\". Check that the folder can be written to and that the disk is not full.");
+  // Play goes on; a second failure in the run is not told again, and the next good save goes through.
+  plat::fs::FailAtomicWritesAfterForTest(0);
+  EXPECT_FALSE(store_->Save());
+  plat::fs::FailAtomicWritesAfterForTest(SIZE_MAX);
+  EXPECT_EQ(boxes_.seen.size(), 1u);
+  EXPECT_TRUE(store_->Save());
+  EXPECT_NE(Read(UserFile("Profiles.dat")).find("Bob"), std::string::npos);
 }
 
 TEST_F(ProfileFile, ActiveIndexIsFixedUpAndEmptyStoreWritesNothing) {

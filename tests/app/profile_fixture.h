@@ -10,14 +10,25 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "engine/qor_impl.h"
+#include "media/user_file.h"
 #include "platform/clock.h"
 #include "platform/platform_config.h"
 
 namespace mvtest {
+
+// The message boxes shown, as "caption: text".
+class ProfileBoxes final : public plat::MessageBoxSink {
+ public:
+  void OnMessageBox(const std::string& caption, const std::string& text, plat::BoxIcon) override {
+    seen.push_back(caption + ": " + text);
+  }
+  std::vector<std::string> seen;
+};
 
 class ProfileTest : public ::testing::Test {
  protected:
@@ -33,7 +44,9 @@ class ProfileTest : public ::testing::Test {
     c.programFolder = (root_ / "game").string() + "/";
     c.userFolderOverride = (root_ / "user").string() + "/";
     c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
+    c.messageBoxes = &boxes_;
     ASSERT_TRUE(plat::Initialise(c));
+    StartUserFiles({});  // a new run: nothing told yet
     g_qor = QorCreate(QOR_VERSION);
     ASSERT_NE(g_qor, nullptr);
     g_qor->Random_Seed(7);
@@ -68,6 +81,7 @@ class ProfileTest : public ::testing::Test {
   std::filesystem::path root_;
   plat::ManualClock clock_;
   std::unique_ptr<CProfileManager> store_;
+  ProfileBoxes boxes_;
 };
 
 }  // namespace mvtest

@@ -1,7 +1,11 @@
 // Whole-program runs: the real entry, headless, on a manual clock.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "app/headless_runner.h"
 #include "app/program.h"
@@ -55,6 +59,42 @@ TEST(Startup, WindowedModeNeedsAScreenLargerThanTheLogicalOne) {
     EXPECT_FALSE(r.failed) << c.w << "x" << c.h << " " << SummaryLine(r);
     EXPECT_EQ(ProgramWindowedAllowed(), c.windowedAllowed) << c.w << "x" << c.h;
   }
+}
+
+// The user folder at start: temporary files that saves cut short left are removed (not one of a save
+// running now), and a damaged "Profiles.dat" is set aside with one message, in each run.
+TEST(Startup, StaleTemporaryFilesGoAndADamagedPlayerFileIsToldEachRun) {
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "mv_startup_user_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  folder += "/";
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder + name, std::ios::binary) << bytes;
+  };
+  for (int run = 0; run < 2; ++run) {
+    write("Profiles.dat", "<meta active=\"0\"/><profile name=\"Ann\"");
+    for (const char* stale : {".Profiles.dat.aB3xY9", ".Settings.dat.Q1w2E3"}) {
+      write(stale, "cut short");
+      fs::last_write_time(folder + stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    write(".Settings.dat.Fresh1", "a save running now");
+    HeadlessOptions o;
+    o.frames = 2;
+    o.userFolder = folder;
+    HeadlessResult r = RunHeadless(o);
+    EXPECT_FALSE(r.failed) << SummaryLine(r);
+    EXPECT_EQ(r.messageBoxes,
+              std::vector<std::string>{"Mirrowvale: The player file \"" + folder +
+                                       "Profiles.dat\" could not be read. It has been kept as \"" + folder +
+                                       "Profiles.dat.bad\", and the game starts without players."})
+        << run;
+    EXPECT_FALSE(fs::exists(folder + ".Profiles.dat.aB3xY9")) << run;
+    EXPECT_FALSE(fs::exists(folder + ".Settings.dat.Q1w2E3")) << run;
+    EXPECT_TRUE(fs::exists(folder + ".Settings.dat.Fresh1")) << run;
+    EXPECT_TRUE(fs::exists(folder + "Profiles.dat.bad")) << run;
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 TEST(Startup, AFrameIsCapturedAsPixels) {

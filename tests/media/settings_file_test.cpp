@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/profile_file.h"
 #include "settings_fixture.h"
 
 namespace mvtest {
@@ -98,6 +99,47 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
   plat::fs::FailAtomicWritesAfterForTest(SIZE_MAX);
   ASSERT_TRUE(s.Write());
   EXPECT_EQ(s.ReadInt("Audio", "SoundVol", 0), 70);
+  // The player is told once in the run; the game goes on.
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(sink.boxes[0].caption, "Mirrowvale");
+  EXPECT_EQ(sink.boxes[0].text,
+            "The settings could not be saved to \"" + SettingsFile().string() +
+                "\". Check that the folder can be written to and that the disk is not full.");
+}
+
+// A file the INI reader refuses (over its size limit, or a folder in its place) gives the defaults and is
+// never rewritten; the player hears of it once a run, also when the game then tries to write it.
+TEST_F(SettingsTest, AnUnreadableFileGivesTheDefaultsAndTellsThePlayerOnce) {
+  ASSERT_TRUE(StartEngineOnly());
+  const std::string tooLarge =
+      "[Audio]\nSoundVol=10\n" + std::string(plat::ProfileFile::kMaxFileBytes, ';') + "\n";
+  for (const bool folder : {false, true}) {
+    const char* what = folder ? "a folder" : "over the limit";
+    std::filesystem::remove_all(SettingsFile());
+    if (folder) {
+      std::filesystem::create_directories(SettingsFile() / "inside");
+    } else {
+      WriteSettings(tooLarge);
+    }
+    sink.boxes.clear();
+    StartUserFiles({});
+    CSettings s;
+    ASSERT_TRUE(s.Load()) << what;
+    EXPECT_EQ(s.SoundVol(), CSettings::kDefaultSoundVol) << what;
+    EXPECT_FALSE(s.Write()) << what;
+    s.SetVolumes(5, 5);
+    EXPECT_FALSE(s.Write()) << what;
+    if (!folder) {
+      EXPECT_EQ(ReadSettings(), tooLarge) << what;
+    }
+    ASSERT_EQ(sink.boxes.size(), 1u) << what;
+    EXPECT_EQ(sink.boxes[0].caption, "Mirrowvale");
+    EXPECT_EQ(sink.boxes[0].text,
+              "The settings file \"" + SettingsFile().string() +
+                  "\" could not be read. The game uses the default settings, and changes to "
+                  "them will not be kept.")
+        << what;
+  }
 }
 
 TEST_F(SettingsTest, VolumesSetFromOutsideAreClampedAndAppliedWithoutAWrite) {

@@ -15,6 +15,7 @@
 #include "media/cursor.h"
 #include "media/resource_manager.h"
 #include "media/settings.h"
+#include "media/user_file.h"
 #include "platform/fs.h"
 
 namespace mvtest {
@@ -26,6 +27,7 @@ class SettingsTest : public GfxTest {
     user = folder / "user";
     config.userFolderOverride = user.string() + "/";
     CanWorkInWindowedMode = true;
+    StartUserFiles({});  // a new run: nothing told yet
   }
   void TearDown() override {
     plat::fs::FailAtomicWritesAfterForTest(SIZE_MAX);

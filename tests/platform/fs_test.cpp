@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -325,6 +326,33 @@ TEST_F(FsAtomicWrite, UnwritablePlacesFail) {
   EXPECT_FALSE(plat::fs::WriteFileAtomic(tmp_ / "folder", "x"));  // a folder is in the way
   EXPECT_FALSE(plat::fs::WriteFileAtomic(tmp_ / "", "x"));
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+}
+
+// A save killed mid-write leaves ".<name>.XXXXXX" beside the file: old ones of that pattern go, and
+// nothing else does.
+TEST_F(FsAtomicWrite, StaleTemporaryFilesOfOurPatternAreRemoved) {
+  const auto age = [&](const std::string& name) {
+    std::filesystem::last_write_time(tmp_ / name,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  };
+  const char* old[] = {".Profiles.dat.aB3xY9", ".Profiles.dat.000000",  "Profiles.dat",
+                       ".Profiles.dat.aB3xY",  ".Profiles.dat.aB3xY90", ".Profiles.dat.aB3-Y9",
+                       ".Settings.dat.aB3xY9", ".profiles.dat.aB3xY9",  "x.Profiles.dat.aB3xY9"};
+  for (const char* name : old) {
+    tmp_.Write(name, "x");
+    age(name);
+  }
+  tmp_.Write(".Profiles.dat.Fresh1", "a save running now");
+  std::filesystem::create_directory(tmp_ / ".Profiles.dat.Folder");
+  age(".Profiles.dat.Folder");
+
+  EXPECT_EQ(plat::fs::RemoveStaleTempFiles(tmp_ / "Profiles.dat", 3600), 2u);
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{".Profiles.dat.Folder", ".Profiles.dat.Fresh1", ".Profiles.dat.aB3-Y9",
+                                      ".Profiles.dat.aB3xY", ".Profiles.dat.aB3xY90", ".Settings.dat.aB3xY9",
+                                      ".profiles.dat.aB3xY9", "Profiles.dat", "x.Profiles.dat.aB3xY9"}));
+  EXPECT_EQ(plat::fs::RemoveStaleTempFiles(tmp_ / "Settings.dat", 3600), 1u);
+  EXPECT_EQ(plat::fs::RemoveStaleTempFiles(tmp_ / "missing/Profiles.dat", 3600), 0u);
 }
 
 }  // namespace

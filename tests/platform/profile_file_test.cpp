@@ -175,6 +175,19 @@ TEST(ProfileHostile, BinaryAndHugeFiles) {
   EXPECT_EQ(h.GetInt("A", "b", 5), 5);
   EXPECT_FALSE(h.WriteString("A", "b", "2"));  // not rewritten from a partial view
   EXPECT_EQ(tmp.Read("huge.ini").size(), huge.size());
+  EXPECT_FALSE(h.Readable());
+  EXPECT_TRUE(ProfileFile(tmp / "missing.ini").Readable());
+  EXPECT_TRUE(j.Readable());
+
+  // A write that would take the file over the limit is refused, so that it can still be read.
+  const std::string full = "[A]\nb=1\n" + std::string(ProfileFile::kMaxFileBytes - 12, ';') + "\n";
+  tmp.Write("full.ini", full);
+  ProfileFile f(tmp / "full.ini");
+  EXPECT_EQ(f.GetInt("A", "b", 5), 1);
+  EXPECT_TRUE(f.WriteString("A", "b", "2"));
+  EXPECT_FALSE(f.WriteString("A", "c", "3"));
+  EXPECT_EQ(f.GetInt("A", "b", 5), 2);
+  EXPECT_TRUE(f.Readable());
 }
 
 }  // namespace
