@@ -65,18 +65,31 @@ TEST_F(GfxTest, LostDeviceSkipsFramesThenTheResetRestores) {
   EXPECT_EQ(g_lost.modeRequests[0], (std::vector<int>{1366, 768, 0, 1}));
 }
 
-TEST_F(GfxTest, AResetOfALostDeviceFails) {
+TEST_F(GfxTest, AResetOfALostDeviceIsRetriedOnceTheDeviceIsBack) {
+  // However the device comes back, the first frame after asks for the reset the lost one could not do.
   ASSERT_TRUE(Start()) << g_qor->System_GetErrorMessage();
-  g_lost = LostRun{};
-  g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, &Restored);
-  device().ForceCoopLevel(plat::gfx::CoopLevel::Lost);
-  EXPECT_FALSE(g_qor->ResetDevice());
-  EXPECT_FALSE(g_qor->Gfx_BeginScene());
-  device().ForceCoopLevel(plat::gfx::CoopLevel::NotReset);
-  EXPECT_TRUE(g_qor->ResetDevice());
-  EXPECT_EQ(g_lost.restored, 1);
-  EXPECT_TRUE(g_qor->Gfx_BeginScene());
-  g_qor->Gfx_EndScene();
+  for (const plat::gfx::CoopLevel back : {plat::gfx::CoopLevel::NotReset, plat::gfx::CoopLevel::Ok}) {
+    g_lost = LostRun{};
+    EngineHooks hooks;
+    hooks.settingsSetVideoMode = [](int w, int h, bool fs, bool ws) { g_lost.modeRequests.push_back({w, h, fs, ws}); };
+    SetEngineHooks(hooks);
+    g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, &Restored);
+    device().ForceCoopLevel(plat::gfx::CoopLevel::Lost);
+    EXPECT_TRUE(g_qor->ResetDevice());  // the mode is possible; only the restore has to wait
+    EXPECT_EQ(g_lost.restored, 0);
+    EXPECT_FALSE(g_qor->Gfx_BeginScene());
+    EXPECT_TRUE(g_lost.modeRequests.empty());  // nothing to ask while the device is lost
+
+    device().ForceCoopLevel(back);
+    EXPECT_FALSE(g_qor->Gfx_BeginScene());
+    ASSERT_EQ(g_lost.modeRequests.size(), 1u);
+    EXPECT_EQ(g_lost.modeRequests[0], (std::vector<int>{1366, 768, 0, 1}));
+    EXPECT_TRUE(g_qor->ResetDevice());
+    EXPECT_EQ(g_lost.restored, 1);
+    ASSERT_TRUE(g_qor->Gfx_BeginScene());
+    g_qor->Gfx_EndScene();
+    EXPECT_EQ(g_lost.modeRequests.size(), 1u);
+  }
 }
 
 TEST_F(GfxTest, FrameRateSignChangeSwitchesThePresentation) {
