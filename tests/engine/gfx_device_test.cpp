@@ -1,5 +1,6 @@
 // The display device: full screen on the desktop's mode with the widescreen mapping, the full-screen
 // fallback, the lost device and its reset, and the presentation switch of the frame-rate mode.
+#include <utility>
 #include <vector>
 
 #include "gfx_fixture.h"
@@ -166,6 +167,27 @@ INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
                          ::testing::Values(DesktopDraw{1920, 1080, -5, -1, -1, 960, 540},
                                            DesktopDraw{1280, 1024, -167, 640, 100, 640, 512},
                                            DesktopDraw{2560, 1080, 232, 100, 540, 1280, 540}));
+
+TEST_F(GfxTest, AModeOtherThanTheDesktopsShowsTheWholeScreen) {
+  // The desktop's refresh is not in the mode list: the closest shape, 1600 x 900, carries the screen.
+  config.modesOverride = {{1600, 900, 60, plat::PixelFormat::X8R8G8B8}, {1280, 1024, 60, plat::PixelFormat::X8R8G8B8}};
+  ASSERT_TRUE(Start(false, 1366, 768, true)) << g_qor->System_GetErrorMessage();
+  ASSERT_FALSE(g_qor->System_IsWindowed());
+  ASSERT_EQ(device().Params().backBufferW, 1600);
+  ASSERT_TRUE(g_qor->Gfx_BeginScene());
+  g_qor->Gfx_Clear(0xFF000000);
+  const QorQuad screen = MakeQuad(0, 0, 1366, 768, 0, 2, 0xFFFFFFFF);
+  g_qor->Gfx_RenderQuad(&screen);
+  g_qor->Gfx_EndScene();
+  const plat::Image img = BackBuffer();
+  ASSERT_EQ(img.h, 900);
+  for (const auto& [px, py] : {std::pair{1, 1}, std::pair{1598, 1}, std::pair{1, 898}, std::pair{1598, 898}})
+    EXPECT_TRUE(NearRgb(img.At(px, py), 0xFFFFFFFF)) << px << "," << py;
+  float x = 1600, y = 900;
+  g_qor->Input_ScreenToGame(&x, &y);
+  EXPECT_NEAR(x, 1366, 1);
+  EXPECT_NEAR(y, 768, 1);
+}
 
 TEST_F(GfxTest, FullScreenWithoutAModeOfTheSizeFallsBackToAWindow) {
   // 1366 x 768 unmapped needs a mode of that size; the desktop offers only its own.
