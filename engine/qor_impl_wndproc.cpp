@@ -76,8 +76,8 @@ int64_t Qor_Impl::WindowProc(plat::Window& window, const plat::WindowMessage& m)
     case Msg::KeyUp:
     case Msg::SysKeyUp:
       if (!IsKey(m.wParam)) return 0;
-      BuildEvent(QOR_INPUT_KEYUP, static_cast<int>(m.wParam), ScanCode(m.lParam), m.modifiers & kModifierFlags,
-                 kNoPos, kNoPos, m.chr);
+      BuildEvent(QOR_INPUT_KEYUP, static_cast<int>(m.wParam), ScanCode(m.lParam),
+                 m.modifiers & kModifierFlags, kNoPos, kNoPos, m.chr);
       return 0;
     case Msg::SysCommandClose:
       if (!closeApproved_ && exitFunc_ && !exitFunc_()) return 0;

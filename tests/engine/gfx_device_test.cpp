@@ -72,7 +72,9 @@ TEST_F(GfxTest, AResetOfALostDeviceIsRetriedOnceTheDeviceIsBack) {
   for (const plat::gfx::CoopLevel back : {plat::gfx::CoopLevel::NotReset, plat::gfx::CoopLevel::Ok}) {
     g_lost = LostRun{};
     EngineHooks hooks;
-    hooks.settingsSetVideoMode = [](int w, int h, bool fs, bool ws) { g_lost.modeRequests.push_back({w, h, fs, ws}); };
+    hooks.settingsSetVideoMode = [](int w, int h, bool fs, bool ws) {
+      g_lost.modeRequests.push_back({w, h, fs, ws});
+    };
     SetEngineHooks(hooks);
     g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, &Restored);
     device().ForceCoopLevel(plat::gfx::CoopLevel::Lost);
@@ -170,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
 
 TEST_F(GfxTest, AModeOtherThanTheDesktopsShowsTheWholeScreen) {
   // The desktop's refresh is not in the mode list: the closest shape, 1600 x 900, carries the screen.
-  config.modesOverride = {{1600, 900, 60, plat::PixelFormat::X8R8G8B8}, {1280, 1024, 60, plat::PixelFormat::X8R8G8B8}};
+  config.modesOverride = {{1600, 900, 60, plat::PixelFormat::X8R8G8B8},
+                          {1280, 1024, 60, plat::PixelFormat::X8R8G8B8}};
   ASSERT_TRUE(Start(false, 1366, 768, true)) << g_qor->System_GetErrorMessage();
   ASSERT_FALSE(g_qor->System_IsWindowed());
   ASSERT_EQ(device().Params().backBufferW, 1600);

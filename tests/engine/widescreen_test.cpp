@@ -19,7 +19,8 @@ qor::Desktop DesktopOf(int w, int h, int refresh = 60) {
 }
 
 // The four corners of the logical screen, drawn through the projection, lie on the mode; the screen
-// fills it one way and is centred the other (bars of equal size, but for the offset truncated to a whole pixel).
+// fills it one way and is centred the other (bars of equal size, but for the offset truncated to a
+// whole pixel).
 void ExpectScreenCentredOnTheMode(const qor::WideScreen& ws, const char* name) {
   const plat::math::Mat4 proj = qor::ScreenProjection(kW, kH, true, ws, kW, kH);
   float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
@@ -110,7 +111,9 @@ TEST(WideScreenSearch, PathsWithoutTheDesktopMode) {
        {{1024, 768, 60}, {1366, 768, 60}, {1280, 800, 60}, {1920, 1080, 60}},
        true, 1366, 768, 0, 0},
       // Refresh differs: no desktop mode. Pass 0's shape is too far, pass 1 prefers less extra height.
-      {"second pass", {{1920, 1200, 60}, {1600, 900, 60}, {1024, 768, 60}, {1920, 1080, 75}}, false, 1600, 900, 0, 0},
+      {"second pass",
+       {{1920, 1200, 60}, {1600, 900, 60}, {1024, 768, 60}, {1920, 1080, 75}},
+       false, 1600, 900, 0, 0},
       // The desktop's size at another refresh: the closest shape is the desktop's own size, filled.
       {"desktop size", {{1920, 1080, 59}, {1280, 1024, 60}}, false, 1920, 1080, 0, 0},
       // Only a squarer mode: the screen fills its width with bars above and below.
