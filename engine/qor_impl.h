@@ -167,7 +167,8 @@ class Qor_Impl final : public Qor {
 
   // Device creation for the current states; the windowed retry stays in System_Initiate.
   bool GfxInit();
-  // Rebuilds the device for the current states and calls the graphics-restored callback.
+  // Rebuilds the device for the current states and calls the graphics-restored callback. When the
+  // device does not come back (lost, not ready in time, reset refused) the restore stays pending.
   bool GfxRestore();
   plat::gfx::PresentParams PresentParamsNow() const;
   // Display and drawing (qor_impl_gfx*.cpp, qor_impl_texture.cpp).
@@ -285,6 +286,7 @@ class Qor_Impl final : public Qor {
   std::vector<QorVertex> batch_;
   QorVertex* batchPtr_ = nullptr;
   bool deviceObjects_ = false;
+  bool restorePending_ = false;  // the last restore did not bring the device back: the next frame asks again
   bool remapAfterExternal_ = false;
   int primKind_ = QOR_PRIM_QUADS;
   int nPrim_ = 0;

@@ -31,9 +31,10 @@ bool Qor_Impl::Gfx_BeginScene(QorTarget* target) {
   if (!device_) return false;
   const plat::gfx::CoopLevel level = device_->TestCooperativeLevel();
   if (level == plat::gfx::CoopLevel::Lost) return false;
-  // A restore that did not finish left nothing to draw with: it needs a reset as much as a device
-  // waiting for one. The settings store's next apply resets the device.
-  if (level == plat::gfx::CoopLevel::NotReset || !deviceObjects_) {
+  // A restore that did not finish left nothing to draw with, or not the back buffer the states ask
+  // for: it needs a reset as much as a device waiting for one. The settings store's next apply resets
+  // the device.
+  if (level == plat::gfx::CoopLevel::NotReset || !deviceObjects_ || restorePending_) {
     GetEngineHooks().SettingsSetVideoMode(1366, 768, !windowed_, true);
     return false;
   }

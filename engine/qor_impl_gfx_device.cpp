@@ -106,6 +106,7 @@ bool Qor_Impl::GfxInitAttempt() {
     return false;
   }
   device_->Clear(0xFF000000u);
+  restorePending_ = false;
   return true;
 }
 
@@ -149,6 +150,7 @@ void Qor_Impl::GfxRelease() {
   curTex_ = 0;
   curTarget_ = nullptr;
   device_.reset();
+  restorePending_ = false;
 }
 
 void Qor_Impl::ApplyTextureFilter() {
@@ -178,7 +180,10 @@ void Qor_Impl::SetBackBufferProjection() {
 }
 
 bool Qor_Impl::GfxRestore() {
-  if (!device_ || device_->TestCooperativeLevel() == plat::gfx::CoopLevel::Lost) return false;
+  if (!device_) return false;
+  // Until the device is back, each frame's Gfx_BeginScene asks the settings store for another reset.
+  restorePending_ = true;
+  if (device_->TestCooperativeLevel() == plat::gfx::CoopLevel::Lost) return false;
   ReleaseDeviceObjects();
   const plat::gfx::PresentParams params = PresentParamsNow();
   bool reset = device_->Reset(params);
@@ -188,11 +193,12 @@ bool Qor_Impl::GfxRestore() {
     if (++waits % kWaitsPerReset == 0) reset = device_->Reset(params);
   }
   if (device_->TestCooperativeLevel() != plat::gfx::CoopLevel::Ok) return false;
-  // A refused size leaves the old back buffer in use: draw on it, but report the failure.
+  // A refused reset leaves the old back buffer, not the one the states ask for: try again later.
   if (!CreateDeviceObjects() || !reset) {
     if (!reset) System_Log("%s", device_->LastError().c_str());
     return false;
   }
+  restorePending_ = false;
   return gfxRestoreFunc_ ? gfxRestoreFunc_() : true;
 }
 
@@ -214,9 +220,11 @@ bool Qor_Impl::ResetDevice() {
     return false;
   }
   SetBackBufferProjection();
-  const bool restored = GfxRestore();
+  // A restore that fails is retried by a later frame; the mode itself was possible, so this is no
+  // failure of full screen for the caller.
+  if (!GfxRestore()) System_Log("Device restore failed: retried on the next frame");
   if (windowed_) PlaceWindowForMode();
-  return restored;
+  return true;
 }
 
 bool Qor_Impl::Gfx_TestWideScreenMode(int w, int h) {

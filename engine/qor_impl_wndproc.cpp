@@ -18,6 +18,9 @@ int ScanCode(int64_t lParam) { return static_cast<int>((static_cast<uint64_t>(lP
 
 bool IsKey(uint64_t vk) { return vk < 256; }
 
+constexpr int kModifierFlags =
+    QOR_INP_SHIFT | QOR_INP_CTRL | QOR_INP_ALT | QOR_INP_CAPSLOCK | QOR_INP_SCROLLLOCK | QOR_INP_NUMLOCK;
+
 }  // namespace
 
 int64_t Qor_Impl::WindowProc(plat::Window& window, const plat::WindowMessage& m) {
@@ -66,13 +69,15 @@ int64_t Qor_Impl::WindowProc(plat::Window& window, const plat::WindowMessage& m)
       }
       if (!IsKey(m.wParam)) return 0;
       BuildEvent(QOR_INPUT_KEYDOWN, static_cast<int>(m.wParam), ScanCode(m.lParam),
-                 (static_cast<uint64_t>(m.lParam) & plat::kLParamPreviousState) ? QOR_INP_REPEAT : 0, kNoPos,
-                 kNoPos, m.chr);
+                 ((static_cast<uint64_t>(m.lParam) & plat::kLParamPreviousState) ? QOR_INP_REPEAT : 0) |
+                     (m.modifiers & kModifierFlags),
+                 kNoPos, kNoPos, m.chr);
       return 0;
     case Msg::KeyUp:
     case Msg::SysKeyUp:
       if (!IsKey(m.wParam)) return 0;
-      BuildEvent(QOR_INPUT_KEYUP, static_cast<int>(m.wParam), ScanCode(m.lParam), 0, kNoPos, kNoPos, m.chr);
+      BuildEvent(QOR_INPUT_KEYUP, static_cast<int>(m.wParam), ScanCode(m.lParam),
+                 m.modifiers & kModifierFlags, kNoPos, kNoPos, m.chr);
       return 0;
     case Msg::SysCommandClose:
       if (!closeApproved_ && exitFunc_ && !exitFunc_()) return 0;
@@ -124,7 +129,9 @@ void Qor_Impl::BuildEvent(int type, int key, int /*scan*/, int flags, int x, int
   // Key characters come with the message (the platform reads the layout); the scan code is not needed.
   InputEvent ev{};
   ev.type = type;
-  const int modifiers = plat::kbd::Modifiers();
+  // Key messages bring the modifiers of their own event in flags; the others take the state of now.
+  const bool keyEvent = type == QOR_INPUT_KEYDOWN || type == QOR_INPUT_KEYUP;
+  const int modifiers = keyEvent ? 0 : plat::kbd::Modifiers();
 
   if (type == QOR_INPUT_KEYDOWN) {
     if (!(flags & QOR_INP_REPEAT)) keyTable_[key] |= 1;
@@ -137,7 +144,7 @@ void Qor_Impl::BuildEvent(int type, int key, int /*scan*/, int flags, int x, int
   }
 
   if (type != QOR_INPUT_MOUSEWHEEL) {
-    if (type == QOR_INPUT_KEYDOWN || type == QOR_INPUT_KEYUP) ev.chr = chrOrWheel;
+    if (keyEvent) ev.chr = chrOrWheel;
     ev.key = key;
     ev.wheel = 0;
     if (type == QOR_INPUT_MBUTTONDOWN) {
@@ -156,8 +163,7 @@ void Qor_Impl::BuildEvent(int type, int key, int /*scan*/, int flags, int x, int
     }
   }
 
-  ev.flags = flags | (modifiers & (QOR_INP_SHIFT | QOR_INP_CTRL | QOR_INP_ALT | QOR_INP_CAPSLOCK |
-                                   QOR_INP_SCROLLLOCK | QOR_INP_NUMLOCK));
+  ev.flags = flags | (modifiers & kModifierFlags);
 
   if (x == kNoPos) {
     ev.x = mouseX_;

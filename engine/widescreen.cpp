@@ -13,7 +13,7 @@ double AspectDistance(const plat::DisplayMode& m, double desktopAspect) {
 // Offsets of the logical screen scaled uniformly into a mode: the direction with the smaller scale
 // factor fills the mode, the other gets bars.
 void CentreScaled(WideScreen* ws, int screenW, int screenH) {
-  if (screenW <= 0 || screenH <= 0) {
+  if (screenW <= 0 || screenH <= 0 || ws->wsW <= 0 || ws->wsH <= 0) {
     ws->translateX = ws->translateY = 0;  // no scale to centre with
     return;
   }
@@ -83,33 +83,23 @@ WideScreen WideScreenSearch(const WideScreen& prev, int w, int h, int screenW, i
     }
   }
 
-  // The mode at least h tall whose shape is closest to the desktop's, unscaled and centred.
+  // The mode at least h tall whose shape is closest to the desktop's; else, with no mode tall enough,
+  // the tallest one (the last of equal height). The projection scales the logical screen into any mode,
+  // so the offsets are those of the scaled screen, centred as on the desktop's mode (half the mode's
+  // size difference would be in unscaled pixels and push the screen's far side off the display).
   double best = 10.0;
   int chosen = ClosestAspectPass(modes, h, desktop.aspect, 0, &best);
   if (chosen >= 0 && best >= 0.12) chosen = ClosestAspectPass(modes, h, desktop.aspect, 1, &best);
-  if (chosen >= 0) {
-    const plat::DisplayMode& m = modes[static_cast<size_t>(chosen)];
-    ws.wsW = m.w;
-    ws.wsH = m.h;
-    ws.translateX = (ws.wsW - screenW) / 2;
-    ws.translateY = (ws.wsH - screenH) / 2;
-    ws.modeFound = true;
-    return ws;
+  if (chosen < 0) {
+    chosen = 0;
+    for (size_t i = 0; i < modes.size(); ++i)
+      if (modes[i].h >= modes[static_cast<size_t>(chosen)].h) chosen = static_cast<int>(i);
   }
-
-  // No mode is tall enough: the tallest one (the last of equal height).
-  size_t tallest = 0;
-  for (size_t i = 0; i < modes.size(); ++i)
-    if (modes[i].h >= modes[tallest].h) tallest = i;
-  ws.wsW = modes[tallest].w;
-  ws.wsH = modes[tallest].h;
+  const plat::DisplayMode& m = modes[static_cast<size_t>(chosen)];
+  ws.wsW = m.w;
+  ws.wsH = m.h;
   ws.modeFound = true;
-  ws.translateY = (ws.wsH - screenH) / 2;
-  if (ws.translateY < 0) {
-    ws.translateY = 0;
-    const double k = ws.wsH > 0 ? static_cast<double>(screenH) / ws.wsH : 0.0;
-    if (k != 0) ws.translateX = static_cast<int>((ws.wsW - screenW / k) * 0.5 * k);
-  }
+  CentreScaled(&ws, screenW, screenH);
   return ws;
 }
 

@@ -47,8 +47,9 @@ bool IsHeld(int vk) {
   return false;
 }
 
-int Modifiers() {
-  const SDL_Keymod mod = SDL_GetModState();
+int Modifiers() { return ModifierFlags(static_cast<uint16_t>(SDL_GetModState())); }
+
+int ModifierFlags(uint16_t mod) {
   int f = 0;
   if (mod & KMOD_SHIFT) f |= kShift;
   if (mod & KMOD_CTRL) f |= kCtrl;

@@ -11,5 +11,7 @@ enum : int { kShift = 1, kCtrl = 2, kAlt = 4, kCapsLock = 8, kScrollLock = 16, k
 bool IsHeld(int vk);
 // Current modifier flags (held Shift/Ctrl/Alt, toggled locks).
 int Modifiers();
+// The flags of an SDL modifier state (as a key event carries it).
+int ModifierFlags(uint16_t sdlMod);
 
 }  // namespace plat::kbd

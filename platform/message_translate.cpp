@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
+#include "platform/keyboard.h"
 #include "platform/text.h"
 #include "platform/window_native.h"
 
@@ -66,6 +67,7 @@ void TranslateKey(const SDL_KeyboardEvent& k, Window* window, std::vector<Window
   m.wParam = static_cast<uint64_t>(vk);
   m.lParam = lParam;
   m.chr = chr;
+  m.modifiers = kbd::ModifierFlags(mod);
   out->push_back(m);
 }
 

@@ -47,6 +47,9 @@ struct WindowMessage {
   uint64_t wParam = 0;
   int64_t lParam = 0;
   int chr = 0;  // key messages: the 8-bit character the key gives under the current keyboard state, 0 when none
+  // Key messages: the modifier flags (kbd::kShift ... kbd::kNumLock) of the key event itself, so a
+  // quick Alt+Enter still has its Alt when the frame handles it after Alt is let go.
+  int modifiers = 0;
 };
 
 // Packs a client position the way mouse messages carry it.

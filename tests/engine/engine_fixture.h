@@ -43,11 +43,13 @@ class PlatformOnly : public ::testing::Test {
     c.clock = &clock;
     c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
     c.messageBoxes = &sink;
+    c.scriptedInput = scriptedInput;
     return plat::Initialise(c);
   }
 
   plat::ManualClock clock;
   BoxSink sink;
+  plat::MessageSource* scriptedInput = nullptr;  // set before SetUp: messages after the queues are empty
 };
 
 // The engine created, not yet initiated; callbacks reach it through g_qor.

@@ -14,6 +14,11 @@ struct LoopRecord {
 };
 LoopRecord g_run;
 
+struct FocusCalls {
+  int losses = 0, gains = 0;
+};
+FocusCalls g_calls;
+
 bool CountingFrame() {
   ++g_run.frames;
   g_run.deltas.push_back(g_qor->Timer_GetDelta());
@@ -92,6 +97,75 @@ TEST_F(FrameLoopTest, StartFailsWithoutInitiateOrFrameFunction) {
   EXPECT_STREQ(g_qor->System_GetErrorMessage(), "System_Start: No frame function defined");
   EXPECT_EQ(g_run.frames, 0);
 }
+
+// The window loses the focus after the second frame and gets it back 300 ms later, through the
+// message queue as the platform would deliver it.
+struct FocusScript final : plat::MessageSource {
+  plat::ManualClock* clock = nullptr;
+  uint32_t lostAt = 0;
+  bool lost = false, regained = false;
+  int framesAfter = 0;
+  bool Next(plat::WindowMessage* out) override {
+    if (!lost && g_run.frames == 2) {
+      lost = true;
+      lostAt = clock->Peek();
+      *out = {plat::Msg::Activate, 0};
+      return true;
+    }
+    if (lost && !regained && clock->Peek() - lostAt >= 300) {
+      regained = true;
+      *out = {plat::Msg::Activate, 1};
+      return true;
+    }
+    return false;
+  }
+};
+FocusScript g_focus;
+int g_inactiveFrames = 0;
+
+bool FocusFrame() {
+  ++g_run.frames;
+  if (!Qor_Impl::Instance()->Active()) ++g_inactiveFrames;
+  g_run.deltas.push_back(g_qor->Timer_GetDelta());
+  return g_focus.regained && ++g_focus.framesAfter >= 2;
+}
+
+class InactiveWindowTest : public FrameLoopTest, public testing::WithParamInterface<bool> {
+ protected:
+  InactiveWindowTest() { scriptedInput = &g_focus; }
+};
+
+TEST_P(InactiveWindowTest, AnInactiveWindowPausesTheFramesUnlessRunInactiveIsOn) {
+  const bool runInactive = GetParam();
+  g_focus = FocusScript{};
+  g_focus.clock = &clock;
+  g_inactiveFrames = 0;
+  ASSERT_TRUE(Initiate());
+  g_qor->System_SetStateBool(QOR_RUNINACTIVE, runInactive);
+  g_qor->System_SetStateFunc(QOR_FRAMEFUNC, &FocusFrame);
+  g_calls = {};
+  g_qor->System_SetStateFunc(QOR_FOCUSLOSTFUNC, [] { return ++g_calls.losses, false; });
+  g_qor->System_SetStateFunc(QOR_FOCUSGAINFUNC, [] { return ++g_calls.gains, false; });
+  ASSERT_TRUE(g_qor->System_Start());
+  ASSERT_TRUE(g_focus.regained);
+  EXPECT_EQ(g_calls.losses, 1);
+  EXPECT_EQ(g_calls.gains, 1);
+  if (runInactive) {
+    // One frame a millisecond all through the 300 ms.
+    EXPECT_GE(g_inactiveFrames, 250);
+    return;
+  }
+  // Paused: the loop slept through the 300 ms without a frame, and the frame after the pause counts
+  // it as a stall, not as 300 ms of play.
+  EXPECT_EQ(g_inactiveFrames, 0);
+  ASSERT_EQ(g_run.frames, 4);
+  EXPECT_EQ(g_run.deltas[2], 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InactiveWindowTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "RunInactive" : "Paused");
+                         });
 
 bool QueueingFrame() {
   ++g_run.frames;

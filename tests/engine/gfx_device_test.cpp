@@ -1,5 +1,6 @@
 // The display device: full screen on the desktop's mode with the widescreen mapping, the full-screen
 // fallback, the lost device and its reset, and the presentation switch of the frame-rate mode.
+#include <utility>
 #include <vector>
 
 #include "gfx_fixture.h"
@@ -65,18 +66,33 @@ TEST_F(GfxTest, LostDeviceSkipsFramesThenTheResetRestores) {
   EXPECT_EQ(g_lost.modeRequests[0], (std::vector<int>{1366, 768, 0, 1}));
 }
 
-TEST_F(GfxTest, AResetOfALostDeviceFails) {
+TEST_F(GfxTest, AResetOfALostDeviceIsRetriedOnceTheDeviceIsBack) {
+  // However the device comes back, the first frame after asks for the reset the lost one could not do.
   ASSERT_TRUE(Start()) << g_qor->System_GetErrorMessage();
-  g_lost = LostRun{};
-  g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, &Restored);
-  device().ForceCoopLevel(plat::gfx::CoopLevel::Lost);
-  EXPECT_FALSE(g_qor->ResetDevice());
-  EXPECT_FALSE(g_qor->Gfx_BeginScene());
-  device().ForceCoopLevel(plat::gfx::CoopLevel::NotReset);
-  EXPECT_TRUE(g_qor->ResetDevice());
-  EXPECT_EQ(g_lost.restored, 1);
-  EXPECT_TRUE(g_qor->Gfx_BeginScene());
-  g_qor->Gfx_EndScene();
+  for (const plat::gfx::CoopLevel back : {plat::gfx::CoopLevel::NotReset, plat::gfx::CoopLevel::Ok}) {
+    g_lost = LostRun{};
+    EngineHooks hooks;
+    hooks.settingsSetVideoMode = [](int w, int h, bool fs, bool ws) {
+      g_lost.modeRequests.push_back({w, h, fs, ws});
+    };
+    SetEngineHooks(hooks);
+    g_qor->System_SetStateFunc(QOR_GFXRESTOREFUNC, &Restored);
+    device().ForceCoopLevel(plat::gfx::CoopLevel::Lost);
+    EXPECT_TRUE(g_qor->ResetDevice());  // the mode is possible; only the restore has to wait
+    EXPECT_EQ(g_lost.restored, 0);
+    EXPECT_FALSE(g_qor->Gfx_BeginScene());
+    EXPECT_TRUE(g_lost.modeRequests.empty());  // nothing to ask while the device is lost
+
+    device().ForceCoopLevel(back);
+    EXPECT_FALSE(g_qor->Gfx_BeginScene());
+    ASSERT_EQ(g_lost.modeRequests.size(), 1u);
+    EXPECT_EQ(g_lost.modeRequests[0], (std::vector<int>{1366, 768, 0, 1}));
+    EXPECT_TRUE(g_qor->ResetDevice());
+    EXPECT_EQ(g_lost.restored, 1);
+    ASSERT_TRUE(g_qor->Gfx_BeginScene());
+    g_qor->Gfx_EndScene();
+    EXPECT_EQ(g_lost.modeRequests.size(), 1u);
+  }
 }
 
 TEST_F(GfxTest, FrameRateSignChangeSwitchesThePresentation) {
@@ -153,6 +169,28 @@ INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
                          ::testing::Values(DesktopDraw{1920, 1080, -5, -1, -1, 960, 540},
                                            DesktopDraw{1280, 1024, -167, 640, 100, 640, 512},
                                            DesktopDraw{2560, 1080, 232, 100, 540, 1280, 540}));
+
+TEST_F(GfxTest, AModeOtherThanTheDesktopsShowsTheWholeScreen) {
+  // The desktop's refresh is not in the mode list: the closest shape, 1600 x 900, carries the screen.
+  config.modesOverride = {{1600, 900, 60, plat::PixelFormat::X8R8G8B8},
+                          {1280, 1024, 60, plat::PixelFormat::X8R8G8B8}};
+  ASSERT_TRUE(Start(false, 1366, 768, true)) << g_qor->System_GetErrorMessage();
+  ASSERT_FALSE(g_qor->System_IsWindowed());
+  ASSERT_EQ(device().Params().backBufferW, 1600);
+  ASSERT_TRUE(g_qor->Gfx_BeginScene());
+  g_qor->Gfx_Clear(0xFF000000);
+  const QorQuad screen = MakeQuad(0, 0, 1366, 768, 0, 2, 0xFFFFFFFF);
+  g_qor->Gfx_RenderQuad(&screen);
+  g_qor->Gfx_EndScene();
+  const plat::Image img = BackBuffer();
+  ASSERT_EQ(img.h, 900);
+  for (const auto& [px, py] : {std::pair{1, 1}, std::pair{1598, 1}, std::pair{1, 898}, std::pair{1598, 898}})
+    EXPECT_TRUE(NearRgb(img.At(px, py), 0xFFFFFFFF)) << px << "," << py;
+  float x = 1600, y = 900;
+  g_qor->Input_ScreenToGame(&x, &y);
+  EXPECT_NEAR(x, 1366, 1);
+  EXPECT_NEAR(y, 768, 1);
+}
 
 TEST_F(GfxTest, FullScreenWithoutAModeOfTheSizeFallsBackToAWindow) {
   // 1366 x 768 unmapped needs a mode of that size; the desktop offers only its own.

@@ -1,6 +1,7 @@
 // The widescreen search, its offsets and the mapping of positions, as pure functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/projection.h"
@@ -15,6 +16,31 @@ constexpr int kW = 1366, kH = 768;
 
 qor::Desktop DesktopOf(int w, int h, int refresh = 60) {
   return qor::MakeDesktop(DisplayMode{w, h, refresh, PixelFormat::X8R8G8B8}, true);
+}
+
+// The four corners of the logical screen, drawn through the projection, lie on the mode; the screen
+// fills it one way and is centred the other (bars of equal size, but for the offset truncated to a
+// whole pixel).
+void ExpectScreenCentredOnTheMode(const qor::WideScreen& ws, const char* name) {
+  const plat::math::Mat4 proj = qor::ScreenProjection(kW, kH, true, ws, kW, kH);
+  float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+  for (float lx : {0.0f, static_cast<float>(kW)})
+    for (float ly : {0.0f, static_cast<float>(kH)}) {
+      float nx = 0, ny = 0, nz = 0;
+      plat::math::TransformPoint(proj, lx, ly, 0.5f, &nx, &ny, &nz);
+      const float px = (nx + 1) * 0.5f * static_cast<float>(ws.wsW);
+      const float py = (1 - ny) * 0.5f * static_cast<float>(ws.wsH);
+      EXPECT_GE(px, -0.01f) << name << " corner " << lx << "," << ly;
+      EXPECT_LE(px, ws.wsW + 0.01f) << name << " corner " << lx << "," << ly;
+      EXPECT_GE(py, -0.01f) << name << " corner " << lx << "," << ly;
+      EXPECT_LE(py, ws.wsH + 0.01f) << name << " corner " << lx << "," << ly;
+      left = std::min(left, px), right = std::max(right, px);
+      top = std::min(top, py), bottom = std::max(bottom, py);
+    }
+  const float barsX = left + (ws.wsW - right), barsY = top + (ws.wsH - bottom);
+  EXPECT_TRUE(barsX < 1.5f || barsY < 1.5f) << name << ": bars on all sides " << barsX << ", " << barsY;
+  EXPECT_NEAR(left, ws.wsW - right, 2.0f) << name;
+  EXPECT_NEAR(top, ws.wsH - bottom, 2.0f) << name;
 }
 
 struct DesktopCase {
@@ -59,6 +85,7 @@ TEST_P(DesktopTable, DesktopModeCarriesTheLogicalScreen) {
       EXPECT_GT(nz, 0.0f);  // with bars left and right depth is scaled too, but stays in range
       EXPECT_LE(nz, 0.5f);
     }
+  ExpectScreenCentredOnTheMode(ws, "desktop");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,9 +111,17 @@ TEST(WideScreenSearch, PathsWithoutTheDesktopMode) {
        {{1024, 768, 60}, {1366, 768, 60}, {1280, 800, 60}, {1920, 1080, 60}},
        true, 1366, 768, 0, 0},
       // Refresh differs: no desktop mode. Pass 0's shape is too far, pass 1 prefers less extra height.
-      {"second pass", {{1920, 1200, 60}, {1600, 900, 60}, {1024, 768, 60}, {1920, 1080, 75}}, false, 1600, 900, 117, 66},
-      // Nothing tall enough: the last of the tallest, scaled to its height.
-      {"tallest", {{800, 600, 60}, {1024, 600, 60}, {640, 480, 60}}, false, 1024, 600, -27, 0},
+      {"second pass",
+       {{1920, 1200, 60}, {1600, 900, 60}, {1024, 768, 60}, {1920, 1080, 75}},
+       false, 1600, 900, 0, 0},
+      // The desktop's size at another refresh: the closest shape is the desktop's own size, filled.
+      {"desktop size", {{1920, 1080, 59}, {1280, 1024, 60}}, false, 1920, 1080, 0, 0},
+      // Only a squarer mode: the screen fills its width with bars above and below.
+      {"squarer", {{1280, 1024, 60}}, false, 1280, 1024, 0, 162},
+      // Nothing tall enough: the last of the tallest, scaled into it.
+      {"tallest narrow", {{800, 600, 60}, {1024, 600, 60}, {640, 480, 60}}, false, 1024, 600, 0, 16},
+      {"tallest wide", {{1024, 600, 60}, {1280, 600, 60}}, false, 1280, 600, 136, 0},
+      {"tallest a pixel short", {{1366, 767, 60}}, false, 1366, 767, 0, 0},
   };
   for (const SearchCase& c : cases) {
     const qor::WideScreen ws = qor::WideScreenSearch({}, kW, kH, kW, kH, d, c.modes, c.retry);
@@ -95,6 +130,7 @@ TEST(WideScreenSearch, PathsWithoutTheDesktopMode) {
     EXPECT_EQ(ws.wsH, c.wsH) << c.name;
     EXPECT_EQ(ws.translateX, c.translateX) << c.name;
     EXPECT_EQ(ws.translateY, c.translateY) << c.name;
+    ExpectScreenCentredOnTheMode(ws, c.name);
   }
 }
 

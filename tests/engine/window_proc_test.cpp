@@ -1,4 +1,5 @@
 #include "engine_fixture.h"
+#include "platform/keyboard.h"
 
 namespace mvtest {
 namespace {
@@ -45,6 +46,29 @@ TEST_F(WindowProcTest, HeldKeyRepeatsWithFlag64AndMarksOnlyTheFirstPress) {
   EXPECT_EQ(ev[1].type, QOR_INPUT_KEYUP);
   EXPECT_EQ(OwnFlags(ev[1]), 0);
   EXPECT_EQ(ev[1].key, 65);
+}
+
+TEST_F(WindowProcTest, KeyEventsTakeTheModifiersTheirMessageCarries) {
+  // Alt+Enter handled after Alt was let go still has its Alt; nothing held now is added to a key.
+  const struct {
+    Msg msg;
+    int modifiers, flags;
+  } cases[] = {{Msg::SysKeyDown, plat::kbd::kAlt, QOR_INP_ALT},
+               {Msg::SysKeyUp, plat::kbd::kAlt, QOR_INP_ALT},
+               {Msg::KeyDown, plat::kbd::kShift | plat::kbd::kCtrl, QOR_INP_SHIFT | QOR_INP_CTRL},
+               {Msg::KeyDown, plat::kbd::kCapsLock | plat::kbd::kNumLock, QOR_INP_CAPSLOCK | QOR_INP_NUMLOCK},
+               {Msg::KeyDown, 0, 0}};
+  for (const auto& c : cases) {
+    plat::WindowMessage m;
+    m.msg = c.msg;
+    m.wParam = 13;
+    m.modifiers = c.modifiers;
+    impl().WindowProc(window(), m);
+    const std::vector<InputEvent> ev = Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].key, 13);
+    EXPECT_EQ(ev[0].flags, c.flags) << c.modifiers;
+  }
 }
 
 TEST_F(WindowProcTest, KeyCodesOutsideTheTableAreDropped) {

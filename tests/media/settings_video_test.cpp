@@ -79,6 +79,35 @@ TEST_F(SettingsVideoTest, AFullScreenResetThatFailsFallsBackToAWindowAndSaysSo) 
   EXPECT_TRUE(NearRgb(Pixel(10, 10), 0xFF00FF00));
 }
 
+TEST_F(SettingsVideoTest, AFullScreenResetOfALostDeviceIsRetriedAndStaysFullScreen) {
+  ASSERT_TRUE(StartWindowed("[Graphics]\nFullscreen=0\n")) << g_qor->System_GetErrorMessage();
+  const std::optional<std::string> file = ReadSettings();
+  device().ForceCoopLevel(plat::gfx::CoopLevel::Lost);
+  settings.SetVideoMode(1366, 768, true, true);
+  settings.ApplyVideoMode();
+  // Not a failure of full screen: no message, no fall-back to a window, nothing written.
+  EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_TRUE(settings.Fullscreen());
+  EXPECT_FALSE(g_qor->System_IsWindowed());
+  EXPECT_EQ(ReadSettings(), file);
+  EXPECT_FALSE(settings.Pending());
+  EXPECT_FALSE(g_qor->Gfx_BeginScene());
+
+  // Once the device can be reset, the next frame asks again and the apply after it restores.
+  device().ForceCoopLevel(plat::gfx::CoopLevel::NotReset);
+  EXPECT_FALSE(g_qor->Gfx_BeginScene());
+  EXPECT_TRUE(settings.Pending());
+  settings.ApplyVideoMode();
+  EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_EQ(BackBufferW(), 2560);
+  EXPECT_EQ(g_qor->Gfx_GetWideScreenOffset(), 232);
+  ASSERT_TRUE(g_qor->Gfx_BeginScene());
+  g_qor->Gfx_Clear(0xFF00FF00);
+  g_qor->Gfx_EndScene();
+  EXPECT_TRUE(NearRgb(Pixel(10, 10), 0xFF00FF00));
+  EXPECT_EQ(ReadSettings(), file);
+}
+
 TEST_F(SettingsVideoTest, WithoutWindowedModeTheApplyStaysFullScreen) {
   ASSERT_TRUE(StartWindowed("[Graphics]\nFullscreen=0\n")) << g_qor->System_GetErrorMessage();
   CanWorkInWindowedMode = false;

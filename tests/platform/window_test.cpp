@@ -149,6 +149,23 @@ TEST_F(WindowTest, AltMakesSystemKeysButCtrlAltTypes) {
   EXPECT_EQ(m[4].msg, Msg::KeyDown);
 }
 
+TEST_F(WindowTest, KeyMessagesCarryTheModifiersOfTheirEvent) {
+  // The state of now (Alt already let go, or just pressed) is not the state of the event.
+  SDL_SetModState(KMOD_NONE);
+  Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT | KMOD_CAPS);
+  Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT | KMOD_LSHIFT | KMOD_NUM);
+  std::vector<WindowMessage> m = PumpAll();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].modifiers, plat::kbd::kAlt | plat::kbd::kCapsLock);
+  EXPECT_EQ(m[1].modifiers, plat::kbd::kAlt | plat::kbd::kShift | plat::kbd::kNumLock);
+  SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LALT | KMOD_LCTRL));
+  Key(true, SDL_SCANCODE_A, SDLK_a, KMOD_SCROLL);
+  m = PumpAll();
+  SDL_SetModState(KMOD_NONE);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].modifiers, plat::kbd::kScrollLock);
+}
+
 TEST_F(WindowTest, CharactersComeFromTheKeyStateWithoutATextEvent) {
   Key(true, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
   EXPECT_EQ(Only().chr, 1);
