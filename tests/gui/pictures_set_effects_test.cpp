@@ -101,6 +101,12 @@ class PicturesSetEffects : public PicturesSetEngineTest {
     Write("fx/sparks.psi", Sparks("-1"));
     Write("fx/burst.psi", Sparks("0.2"));
     Write("fx/beams.psb", kBeams);
+    std::string timed = kBeams;
+    timed.replace(timed.find("Lifetime=\"-1\""), 13, "Lifetime=\"1.0\"");
+    Write("fx/timed.psb", timed);
+    Write("sets/timed.xml", R"(<ElementsList x="-200" y="100">
+  <Psb id="70" fname="fx\timed.psb" x="1000" y="200" fire="1"/>
+</ElementsList>)");
     Write("fx/square.scn", SquareScene());
     Write("sets/fx.xml", kSet);
     StartServices();
@@ -178,6 +184,21 @@ TEST_F(PicturesSetEffects, EffectsRunAndDrawAtTheirElementsPlacesAndFollowThem) 
                               {610, 500, kRed, "a finite system fired by code"}});
   Run(*set, 60);
   EXPECT_TRUE(Object<CParticleSystem>(*set, 63)->IsFinished());  // its 0.2 s are over
+}
+
+// A beam system that emits for a while is drawn where its element is, like an endless one: under the set
+// offset and after a move, without its lifetime starting again.
+TEST_F(PicturesSetEffects, ATimedBeamSystemDrawsAtItsElementAndEndsOnTime) {
+  CPicturesSet set;
+  ASSERT_TRUE(set.Load("sets\\timed.xml"));
+  set.FadeIn(0);
+  Run(set, 12);
+  ExpectPixels(Draw(kBlack), {{830, 300, kGreen, "beams at their element under the offset"},
+                              {1030, 200, kBlack, "the file's place without the offset"}});
+  set.SetPosition(70, 900, 100);
+  ExpectPixels(Draw(kBlack), {{730, 200, kGreen, "moved beams"}, {830, 300, kBlack, "the beams' old place"}});
+  Run(set, 90);  // past its second of emission and the half second its last beams live
+  EXPECT_TRUE(Object<CBeamParticleSystem>(set, 70)->IsFinished());
 }
 
 TEST_F(PicturesSetEffects, MissingDescriptionsAndScenesGiveElementsThatDrawNothingAndAreFinished) {
