@@ -9,6 +9,7 @@ namespace picture_effects {
 
 CSceneAnimation* MakeScenePlayer(const char* sceneFile, double fps, bool loop) {
   CScene2D* scene = sceneFile && g_resourceManager ? g_resourceManager->GetScene(sceneFile) : nullptr;
+  if (!scene) return nullptr;
   auto* player = new CSceneAnimation(scene);
   if (fps != 0) player->SetFps(fps);
   player->SetLoop(loop);
@@ -16,18 +17,22 @@ CSceneAnimation* MakeScenePlayer(const char* sceneFile, double fps, bool loop) {
 }
 
 CParticleSystem* MakeParticles(const char* descriptionFile, double x, double y, bool fire) {
+  ParticleDescription* description =
+      descriptionFile && g_resourceManager ? g_resourceManager->GetParticleDescription(descriptionFile) : nullptr;
+  if (!description) return nullptr;
   auto* system = new CParticleSystem();
-  system->Init(descriptionFile && g_resourceManager ? g_resourceManager->GetParticleDescription(descriptionFile)
-                                                    : nullptr);
+  system->Init(description);
   system->MoveTo(static_cast<float>(x), static_cast<float>(y));
   if (fire) system->Fire();
   return system;
 }
 
 CBeamParticleSystem* MakeBeams(const char* descriptionFile, double x, double y, bool fire) {
+  BeamParticleInfo* info =
+      descriptionFile && g_resourceManager ? g_resourceManager->GetBeamParticleInfo(descriptionFile) : nullptr;
+  if (!info) return nullptr;
   auto* system = new CBeamParticleSystem();
-  system->Init(descriptionFile && g_resourceManager ? g_resourceManager->GetBeamParticleInfo(descriptionFile)
-                                                    : nullptr);
+  system->Init(info);
   if (fire)
     system->FireAt(static_cast<float>(x), static_cast<float>(y));
   else
