@@ -38,6 +38,12 @@ class CBeamParticleSystem {
   void Fire();
   // As Fire, at x, y.
   void FireAt(float x, float y);
+  // Puts the emitter at x, y and leaves what it is doing alone. Beams are drawn from the emitter, so
+  // the live ones move along.
+  void MoveTo(float x, float y) {
+    x_ = x;
+    y_ = y;
+  }
   void Stop(bool kill = false);
   // Stopped and no beam alive (always true while unbound).
   bool IsFinished() const;

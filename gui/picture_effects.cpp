@@ -6,29 +6,10 @@
 #include "media/scene_animation.h"
 
 namespace picture_effects {
-namespace {
-
-// Puts a beam emitter at (x, y) without touching what it is doing. The beams are drawn from the
-// emitter, so moving it moves them all.
-template <class Beams>
-void PlaceBeams(Beams& b, float x, float y) {
-  if constexpr (requires { b.MoveTo(x, y); }) {
-    b.MoveTo(x, y);
-  } else {
-    // Without a setter, FireAt is the only way in: exact for a stopped or endless system. A finite
-    // running one keeps its place, since FireAt would start its lifetime again and it would never end.
-    if (b.X() == x && b.Y() == y) return;
-    const float age = b.Age();
-    if (age >= 0) return;
-    b.FireAt(x, y);
-    if (age == Beams::kStopped) b.Stop(false);
-  }
-}
-
-}  // namespace
 
 CSceneAnimation* MakeScenePlayer(const char* sceneFile, double fps, bool loop) {
   CScene2D* scene = sceneFile && g_resourceManager ? g_resourceManager->GetScene(sceneFile) : nullptr;
+  if (!scene) return nullptr;
   auto* player = new CSceneAnimation(scene);
   if (fps != 0) player->SetFps(fps);
   player->SetLoop(loop);
@@ -36,22 +17,26 @@ CSceneAnimation* MakeScenePlayer(const char* sceneFile, double fps, bool loop) {
 }
 
 CParticleSystem* MakeParticles(const char* descriptionFile, double x, double y, bool fire) {
+  ParticleDescription* description =
+      descriptionFile && g_resourceManager ? g_resourceManager->GetParticleDescription(descriptionFile) : nullptr;
+  if (!description) return nullptr;
   auto* system = new CParticleSystem();
-  system->Init(descriptionFile && g_resourceManager ? g_resourceManager->GetParticleDescription(descriptionFile)
-                                                    : nullptr);
+  system->Init(description);
   system->MoveTo(static_cast<float>(x), static_cast<float>(y));
   if (fire) system->Fire();
   return system;
 }
 
 CBeamParticleSystem* MakeBeams(const char* descriptionFile, double x, double y, bool fire) {
+  BeamParticleInfo* info =
+      descriptionFile && g_resourceManager ? g_resourceManager->GetBeamParticleInfo(descriptionFile) : nullptr;
+  if (!info) return nullptr;
   auto* system = new CBeamParticleSystem();
-  system->Init(descriptionFile && g_resourceManager ? g_resourceManager->GetBeamParticleInfo(descriptionFile)
-                                                    : nullptr);
+  system->Init(info);
   if (fire)
     system->FireAt(static_cast<float>(x), static_cast<float>(y));
   else
-    PlaceBeams(*system, static_cast<float>(x), static_cast<float>(y));
+    system->MoveTo(static_cast<float>(x), static_cast<float>(y));
   return system;
 }
 
@@ -86,7 +71,7 @@ void Render(const PictureElement& e, double x, double y, double alpha, double an
     }
     case PictureElementKind::Psb: {
       auto* system = static_cast<CBeamParticleSystem*>(e.resource);
-      PlaceBeams(*system, static_cast<float>(x), static_cast<float>(y));
+      system->MoveTo(static_cast<float>(x), static_cast<float>(y));
       system->Render(alpha);
       break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The effect kinds of a picture element (Scn scene players, Ps sprite systems, Psb beam systems): how
 // the loader makes them, and how a set advances, draws, fires, stops and releases them. A description
-// or scene that does not load still gives an object: it draws nothing and counts as finished.
+// or scene that does not load gives no object (null), and the loader then adds no element.
 #include "gui/picture_element.h"
 
 class CSceneAnimation;
@@ -10,11 +10,13 @@ class CBeamParticleSystem;
 
 namespace picture_effects {
 
-// A player over the cached scene (null when it does not load); fps 0 keeps the default frame rate.
+// A player over the cached scene, or null when the scene does not load; fps 0 keeps the default rate.
 CSceneAnimation* MakeScenePlayer(const char* sceneFile, double fps, bool loop);
-// A sprite system bound to the cached description, moved to (x, y), fired when asked.
+// A sprite system bound to the cached description, moved to (x, y), fired when asked; null when the
+// description does not load.
 CParticleSystem* MakeParticles(const char* descriptionFile, double x, double y, bool fire);
-// A beam system bound to the cached description, its emitter at (x, y), fired when asked.
+// A beam system bound to the cached description, its emitter at (x, y), fired when asked; null when the
+// description does not load.
 CBeamParticleSystem* MakeBeams(const char* descriptionFile, double x, double y, bool fire);
 
 // One frame: a visible scene advances; particle systems run whether visible or not.

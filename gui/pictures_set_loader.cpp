@@ -189,7 +189,7 @@ void PicturesSetLoader::Sequence(const TiXmlElement& el) {
 }
 
 // The set owns the player it makes here (and its reference to the scene), autoremove or not: nobody
-// else knows of it. A scene that does not load gives a player that draws nothing.
+// else knows of it. A scene that does not load skips the element.
 void PicturesSetLoader::Scene(const TiXmlElement& el) {
   const int idIn = I(el, "id", 0);
   const char* file = S(el, "fname");
@@ -197,6 +197,7 @@ void PicturesSetLoader::Scene(const TiXmlElement& el) {
   const double fps = D(el, "fps", 0);
   const bool loop = I(el, "loop", 1) != 0;
   CSceneAnimation* player = picture_effects::MakeScenePlayer(file, fps, loop);
+  if (!player) return;
   const int id = set_.AddScene(player, idIn, D(el, "x", 683.0), D(el, "y", 384.0), I(el, "z", 0));
   PictureElement& e = set_.elements_.back();
   e.ownsResource = true;
@@ -215,7 +216,7 @@ void PicturesSetLoader::Scene(const TiXmlElement& el) {
   Active(set_, id, el);
 }
 
-// A description that does not load gives a system that never emits and counts as finished.
+// A description that does not load skips the element.
 void PicturesSetLoader::Particles(const TiXmlElement& el, bool beams) {
   const int idIn = I(el, "id", 0);
   const char* file = S(el, "fname");
@@ -223,8 +224,16 @@ void PicturesSetLoader::Particles(const TiXmlElement& el, bool beams) {
   const double x = D(el, "x", 0), y = D(el, "y", 0);
   const int z = I(el, "z", 0);
   const bool fire = I(el, "fire", 0) != 0;
-  const int id = beams ? set_.AddPsb(picture_effects::MakeBeams(file, x, y, fire), idIn, x, y, z)
-                       : set_.AddPs(picture_effects::MakeParticles(file, x, y, fire), idIn, x, y, z);
+  int id;
+  if (beams) {
+    CBeamParticleSystem* system = picture_effects::MakeBeams(file, x, y, fire);
+    if (!system) return;
+    id = set_.AddPsb(system, idIn, x, y, z);
+  } else {
+    CParticleSystem* system = picture_effects::MakeParticles(file, x, y, fire);
+    if (!system) return;
+    id = set_.AddPs(system, idIn, x, y, z);
+  }
   PictureElement& e = set_.elements_.back();
   e.sourceName = file;
   e.fire = fire;

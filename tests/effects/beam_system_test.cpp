@@ -102,11 +102,17 @@ TEST_F(BeamSystemTest, ColourRunsFromTheStartColourToTheEndShiftedByTheRandomSta
 
 TEST_F(BeamSystemTest, FireAtPlacesTheEmitterAndFireReturnsItToTheDescription) {
   CBeamParticleSystem ps;
-  ps.Init(Describe({{"Tx", "30"}, {"Ty", "40"}}));
+  ps.Init(Describe({{"Tx", "30"}, {"Ty", "40"}, {"Lifetime", "2"}}));
   EXPECT_EQ(ps.X(), 30);
   ps.FireAt(500, 600);
   EXPECT_EQ(ps.X(), 500);
   EXPECT_EQ(ps.Y(), 600);
+  // Moving a running timed system keeps its age: its lifetime does not start again.
+  ps.Update(0.5f);
+  ps.MoveTo(70, 80);
+  EXPECT_EQ(ps.X(), 70);
+  EXPECT_EQ(ps.Y(), 80);
+  EXPECT_FLOAT_EQ(ps.Age(), 0.5f);
   ps.Stop();
   ps.Fire();
   EXPECT_EQ(ps.X(), 30);

@@ -46,6 +46,8 @@ struct DeltaCase {
   float firstDelta;
   float stallDelta;  // the delta of the frame after the stall
 };
+// Failures name the case, not its bytes.
+void PrintTo(const DeltaCase& c, std::ostream* os) { *os << "frame rate " << c.frameRate << ", stall " << c.stallMs << " ms"; }
 
 class DeltaRulesTest : public FrameLoopTest, public testing::WithParamInterface<DeltaCase> {};
 

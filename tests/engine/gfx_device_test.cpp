@@ -122,6 +122,8 @@ struct DesktopDraw {
   int barX, barY;    // a physical pixel in a bar (-1: no bars)
   int fillX, fillY;  // one on the logical screen
 };
+// Failures name the case, not its bytes.
+void PrintTo(const DesktopDraw& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class FullScreenTest : public GfxTest, public ::testing::WithParamInterface<DesktopDraw> {};
 

@@ -49,6 +49,8 @@ struct DesktopCase {
   float px, py;  // a physical position
   float lx, ly;  // and where it lands on the logical screen
 };
+// Failures name the case, not its bytes.
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.w << "x" << c.h << " at " << c.px << "," << c.py; }
 
 class DesktopTable : public ::testing::TestWithParam<DesktopCase> {};
 

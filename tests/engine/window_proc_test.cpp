@@ -187,6 +187,8 @@ struct CloseCase {
   bool answer;
   bool closes;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseTest : public WindowProcTest, public testing::WithParamInterface<CloseCase> {};
 

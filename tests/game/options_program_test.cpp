@@ -65,6 +65,8 @@ struct OptionsCase {
   bool notice;                // the no-window notice came up and the full-screen box stayed on
   bool windowed;              // the run ends in a window, switched in the frame of OK
 };
+// Failures name the case, not its bytes.
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
 struct Seen {
   bool menuReady = false;                         // the menu took clicks before the options were opened

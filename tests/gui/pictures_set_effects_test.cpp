@@ -1,6 +1,6 @@
 // Scene, sprite and beam elements of a picture set read from a file: they fire, run, move and draw at
-// their elements' places, stop and fire again, and go with the set. Missing descriptions and scenes give
-// elements that draw nothing and count as finished.
+// their elements' places, stop and fire again, and go with the set. Elements whose description or scene
+// does not load are skipped.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,6 +49,7 @@ const char* kSet = R"(<ElementsList>
   <Ps id="64" fname="fx\none.psi" x="200" y="500" fire="1"/>
   <Psb id="65" fname="fx\none.psb" x="400" y="500" fire="1"/>
   <Scn id="66" fname="fx\none.scn" x="800" y="500"/>
+  <Scn id="67" fname="fx\square.scn" fps="12" loop="0"/>
 </ElementsList>
 )";
 
@@ -101,6 +102,12 @@ class PicturesSetEffects : public PicturesSetEngineTest {
     Write("fx/sparks.psi", Sparks("-1"));
     Write("fx/burst.psi", Sparks("0.2"));
     Write("fx/beams.psb", kBeams);
+    std::string timed = kBeams;
+    timed.replace(timed.find("Lifetime=\"-1\""), 13, "Lifetime=\"1.0\"");
+    Write("fx/timed.psb", timed);
+    Write("sets/timed.xml", R"(<ElementsList x="-200" y="100">
+  <Psb id="70" fname="fx\timed.psb" x="1000" y="200" fire="1"/>
+</ElementsList>)");
     Write("fx/square.scn", SquareScene());
     Write("sets/fx.xml", kSet);
     StartServices();
@@ -180,16 +187,44 @@ TEST_F(PicturesSetEffects, EffectsRunAndDrawAtTheirElementsPlacesAndFollowThem) 
   EXPECT_TRUE(Object<CParticleSystem>(*set, 63)->IsFinished());  // its 0.2 s are over
 }
 
-TEST_F(PicturesSetEffects, MissingDescriptionsAndScenesGiveElementsThatDrawNothingAndAreFinished) {
+// A beam system that emits for a while is drawn where its element is, like an endless one: under the set
+// offset and after a move, without its lifetime starting again.
+TEST_F(PicturesSetEffects, ATimedBeamSystemDrawsAtItsElementAndEndsOnTime) {
+  CPicturesSet set;
+  ASSERT_TRUE(set.Load("sets\\timed.xml"));
+  set.FadeIn(0);
+  Run(set, 12);
+  ExpectPixels(Draw(kBlack), {{830, 300, kGreen, "beams at their element under the offset"},
+                              {1030, 200, kBlack, "the file's place without the offset"}});
+  set.SetPosition(70, 900, 100);
+  ExpectPixels(Draw(kBlack), {{730, 200, kGreen, "moved beams"}, {830, 300, kBlack, "the beams' old place"}});
+  Run(set, 90);  // past its second of emission and the half second its last beams live
+  EXPECT_TRUE(Object<CBeamParticleSystem>(set, 70)->IsFinished());
+}
+
+// An element whose scene or description does not load is not added: nothing answers to its id, and the
+// elements around it load as usual. A missing sprite description is still reported in a message box.
+TEST_F(PicturesSetEffects, ElementsWhoseSceneOrDescriptionDoesNotLoadAreSkipped) {
   auto set = Loaded();
-  for (int id : {64, 65, 66}) ASSERT_NE(set->GetObject(id), nullptr) << id;
-  EXPECT_EQ(Object<CSceneAnimation>(*set, 66)->scene, nullptr);
+  for (int id : {64, 65, 66}) {
+    EXPECT_EQ(set->FindElement(id), nullptr) << id;
+    EXPECT_EQ(set->GetObject(id), nullptr) << id;
+  }
+  EXPECT_EQ(set->ElementCount(), 5u);
+  ASSERT_NE(set->FindElement(67), nullptr);
+  EXPECT_EQ(set->FindElement(67)->sourceName, "fx\\square.scn");
+  EXPECT_EQ(set->FindElement(67)->x, 683);  // a scene without a place is centred
+  EXPECT_EQ(set->FindElement(67)->y, 384);
+  EXPECT_EQ(set->FindElement(67)->fps, 12);
+  EXPECT_FALSE(set->FindElement(67)->loop);
+  bool told = false;
+  for (const Box& b : sink.boxes) told |= b.text.find("fx\\none.psi") != std::string::npos;
+  EXPECT_TRUE(told);
   set->FireParticles(64);
   set->FireParticles(65);
   Run(*set, 10);
-  EXPECT_TRUE(Object<CParticleSystem>(*set, 64)->IsFinished());
-  EXPECT_TRUE(Object<CBeamParticleSystem>(*set, 65)->IsFinished());
-  // Only these three sit in the lower half, and not one of them draws.
+  EXPECT_TRUE(set->FindElement(61)->fire);
+  // Not one of them draws in the lower half.
   const plat::Image img = Draw(kBlack);
   int lit = 0;
   for (int y = 420; y < 600; ++y)

@@ -114,8 +114,8 @@ TEST_F(PicturesSetLoad, EveryKindLoadsWithItsDefaultsAndSkipRules) {
       {1, K::Texture, 1},   {2, K::Texture, 1},  {3, K::Mask, 1},      {10, K::Button, 2}, {11, K::Button, 0},
       {12, K::Button, 0},   {13, K::Button, 1},  {20, K::Touch, 1},    {21, K::Touch, 1},  {30, K::Checkbox, 1},
       {40, K::Slider, 1},   {41, K::Slider, 0},  {50, K::Sequence, 1}, {51, K::Sequence, 1},
-      {52, K::Sequence, 1}, {53, K::Sequence, 0}, {60, K::Scn, 1},     {63, K::Scn, 0},    {61, K::Ps, 1},
-      {62, K::Psb, 1},      {70, K::Ghost, 1},   {80, K::Special, 1},  {90, K::Text, 2},   {91, K::Text, 3},
+      {52, K::Sequence, 1}, {53, K::Sequence, 0}, {60, K::Scn, 0},     {63, K::Scn, 0},    {61, K::Ps, 0},
+      {62, K::Psb, 0},      {70, K::Ghost, 1},   {80, K::Special, 1},  {90, K::Text, 2},   {91, K::Text, 3},
       {92, K::Texture, 1},  {93, K::Text, 1},    {94, K::Text, 1},     {95, K::Text, 0},   {96, K::Text, 4},
       {97, K::Texture, 0},  {98, K::Texture, 0}, {999, K::Ghost, 0},   {200, K::Ghost, 1},
   };
@@ -159,14 +159,6 @@ TEST_F(PicturesSetLoad, EveryKindLoadsWithItsDefaultsAndSkipRules) {
   EXPECT_EQ(b->count, 3);  // from 1, ending at the first gap
   EXPECT_EQ(b->frameTime, 0.05);
   EXPECT_EQ(bad->count, 0);
-
-  const PictureElement* scene = set.FindElement(60);
-  EXPECT_EQ(scene->x, 683);
-  EXPECT_EQ(scene->y, 384);
-  EXPECT_EQ(scene->sourceName, "scene.xml");
-  EXPECT_EQ(scene->fps, 12);
-  EXPECT_FALSE(scene->loop);
-  EXPECT_TRUE(set.FindElement(61)->fire);
   EXPECT_EQ(set.FindElement(70)->number, 4);
 }
 

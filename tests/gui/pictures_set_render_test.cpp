@@ -1,6 +1,7 @@
 // What a picture set draws through the render list, read back from the headless device.
 #include <gtest/gtest.h>
 
+#include "gui/picture_frame_sequence.h"
 #include "gui/pictures_set.h"
 #include "media/font.h"
 #include "pictures_set_engine_fixture.h"
@@ -90,6 +91,37 @@ TEST_F(PicturesSetRender, ShiftedElementsSlideInDeceleratingAndArriveWithTheSlid
   EXPECT_TRUE(NearRgb(Draw(kBlack).At(110, 110), kGreen));
   set.SetShown(true);
   EXPECT_TRUE(NearRgb(Draw(kBlack).At(410, 110), kGreen));
+}
+
+// A sequence shows one frame after another: one step in an update whose timer passes the frame time,
+// never more, and back to the first frame after the last. A frame time of 0 stands still.
+TEST_F(PicturesSetRender, ASequenceStepsOneFrameAtATimeAndWrapsToTheFirst) {
+  CPicturesSet set;
+  auto frames = std::make_unique<FrameSequence>();
+  frames->frames = {Tex("red.png"), Tex("green.png"), Tex("blue.png")};
+  frames->count = 3;
+  frames->frameTime = 0.1;
+  FrameSequence* seq = frames.get();
+  set.AddSequence(std::move(frames), 1, 100, 100, 0);
+  set.FadeIn(0);
+  struct Step {
+    float dt;
+    int frame;
+    uint32_t colour;
+    const char* what;
+  };
+  for (const Step& s : {Step{0, 0, kRed, "the first frame"}, Step{0.06f, 0, kRed, "before the frame time"},
+                        Step{0.06f, 1, kGreen, "past it: the next frame"},
+                        Step{0.35f, 2, kBlue, "a long update: still one step"},
+                        Step{0, 0, kRed, "the timer left over: back to the first"},
+                        Step{0, 1, kGreen, "and on from there"}, Step{0, 1, kGreen, "the timer used up"}}) {
+    set.Update(s.dt, true);
+    EXPECT_EQ(seq->current, s.frame) << s.what;
+    EXPECT_TRUE(NearRgb(Draw(kBlack).At(120, 120), s.colour)) << s.what;
+  }
+  seq->frameTime = 0;
+  set.Update(1, true);
+  EXPECT_EQ(seq->current, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "effects/particle_readers.h"
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_message.h"
 #include "gui/pictures_set_test_screen.h"
@@ -16,6 +17,10 @@ namespace {
 class PicturesSetSample : public ShippedTreeTest {
  protected:
   const char* Probe() const override { return "test/test_set.xml"; }
+  void SetUp() override {
+    ShippedTreeTest::SetUp();
+    if (!IsSkipped()) InstallParticleReaders(*resources);  // as the program does
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       manager->Update(1 / 60.0f);

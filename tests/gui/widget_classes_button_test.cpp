@@ -105,6 +105,8 @@ struct Transition {
   double wantTimer;
   bool wantFire;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const Transition& c, std::ostream* os) { *os << c.name; }
 
 constexpr int kMove = QOR_INPUT_MOUSEMOVE, kDown = QOR_INPUT_MBUTTONDOWN, kUp = QOR_INPUT_MBUTTONUP;
 

@@ -23,6 +23,8 @@ struct TypingCase {
   const char* text;
   size_t commands;  // command 1 of the edit box
 };
+// Failures name the case, not its bytes.
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Stroke> Letters(const std::string& s) {
   std::vector<Stroke> out;

@@ -54,6 +54,8 @@ struct WheelCase {
   int wantDirection, wantSelected;
   bool command;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
 
 const WheelCase kWheel[] = {
     {"DownCarriesTheTopSelection", 0, 0, -1, 1, 1, true},

@@ -73,6 +73,8 @@ struct LoadCase {
   const char* elements;
   bool loads;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 const LoadCase kLoadCases[] = {
     {"ButtonWithoutPress", R"(<button x="1" y="1" id="1" normal="w\normal.png" light="w\light.png"/>)", false},

@@ -12,6 +12,8 @@ struct RouteCase {
   InputEvent event;
   Log expected;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 InputEvent Ev(int type, int key = 0, int flags = 0, float x = 0, float y = 0, int chr = 0, int wheel = 0) {
   InputEvent e{};

@@ -21,6 +21,8 @@ struct FileCase {
   size_t widgets;  // held after the load
   size_t entries;  // render-list entries
 };
+// Failures name the case, not its bytes.
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 // Screen 683 x 384: the factors are 0.5.
 const FileCase kFileCases[] = {

@@ -19,6 +19,8 @@ struct SpawnCase {
   int x, y;
   bool spawns;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
 
 class SpawnCells : public RulesTest, public ::testing::WithParamInterface<SpawnCase> {};
 
@@ -68,6 +70,8 @@ struct FallCase {
   std::function<void(RulesTest&, CM3&)> setup;  // the piece tested rests in (1, 0)
   bool straight, diagonal;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
 
 class Falls : public RulesTest, public ::testing::WithParamInterface<FallCase> {};
 

@@ -15,6 +15,8 @@ struct LineCase {
   int triples;
   std::vector<std::string> marked;  // the mask over the board's rectangle
 };
+// Failures name the case, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchLines : public RulesTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -75,6 +75,8 @@ struct DragCase {
   double dx, dy;
   const char* target;  // where the piece of (1, 1) goes
 };
+// Failures name the case, not its bytes.
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class Drags : public MouseMoves, public ::testing::WithParamInterface<DragCase> {};
 

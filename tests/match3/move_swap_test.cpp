@@ -17,6 +17,8 @@ struct SwapCase {
   int x2, y2;
   int allowed;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
 class CanSwapCases : public RulesTest, public ::testing::WithParamInterface<SwapCase> {};
 

@@ -17,6 +17,8 @@ struct CountCase {
   std::function<void(RulesTest&, CM3&)> setup;
   int moves;
 };
+// Failures name the case, not its bytes.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class PossibleMoves : public RulesTest, public ::testing::WithParamInterface<CountCase> {};
 

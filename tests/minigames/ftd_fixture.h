@@ -12,6 +12,7 @@
 
 #include "app/profile_manager.h"
 #include "app/screen_factory.h"
+#include "effects/particle_readers.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
@@ -97,6 +98,17 @@ class FtdTest : public ::testing::Test {
         "<Button id=\"4\" fname=\"btn.png\" x=\"1150\" y=\"712\" z=\"93\"/>"
         "<Texture id=\"5\" x=\"1142\" y=\"740\" z=\"92\"/>"
         "<Ps id=\"8\" fname=\"particles\\hint_charge.psi\" x=\"1142\" y=\"723\" z=\"94\"/></ElementsList>";
+    // The charge spark needs a description that loads: a set skips an element whose description does not.
+    InstallParticleReaders(*resources_);
+    engine.files["particles\\hint_charge.psi"] =
+        "<ps Tex=\"particles\\spark.png\" BlendMode=\"1\" ParticleWidth=\"8\" ParticleHeight=\"8\" nEmission=\"10\""
+        " Lifetime=\"-1\" ParticleLifeMin=\"1\" ParticleLifeMax=\"1\" Direction=\"0\" Spread=\"0\" SpeedMin=\"0\""
+        " SpeedMax=\"0\" GravityMin=\"0\" GravityMax=\"0\" RadialAccelMin=\"0\" RadialAccelMax=\"0\""
+        " TangentialAccelMin=\"0\" TangentialAccelMax=\"0\" SizeStart=\"1\" SizeEnd=\"1\" SizeVar=\"0\""
+        " SpinStart=\"0\" SpinEnd=\"0\" SpinVar=\"0\" ColorStartR=\"1\" ColorStartG=\"1\" ColorStartB=\"1\""
+        " ColorStartA=\"1\" ColorEndR=\"1\" ColorEndG=\"1\" ColorEndB=\"1\" ColorEndA=\"1\" ColorVar=\"0\""
+        " AlphaVar=\"0\"/>";
+    engine.AddPicture("particles\\spark.png", 8, 8);
     engine.files["dialogs\\skip_minigames.xml"] = "<ElementsList fadein=\"0.3\" fadeout=\"0.3\"/>";
     engine.files["dialogs\\minigame_complete.xml"] = "<ElementsList fadein=\"0.5\" fadeout=\"0.4\"/>";
     engine.files["ftd\\layouts.xml"] = kTwoAndACoin;
