@@ -16,7 +16,7 @@
 namespace mvtest {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+const std::filesystem::path kData = std::filesystem::path(MV_SOURCE_DIR) / "data";
 
 std::string Slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
