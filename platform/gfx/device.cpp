@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/gfx/device_gl.h"
+#include "platform/image/decode.h"
 #include "platform/keep_modules.h"
 #include "platform/platform_config.h"
 #include "platform/viewport.h"
@@ -98,6 +99,7 @@ Device::~Device() {
     gl_->backBuffer.Destroy(gl_->f);
   }
   if (gl_->context) SDL_GL_DeleteContext(gl_->context);
+  image::SetMaxImageSide(image::kMaxImageSide);
 }
 
 std::unique_ptr<Device> Device::Create(Window& window, const PresentParams& params, std::string* error) {
@@ -120,6 +122,10 @@ std::unique_ptr<Device> Device::Create(Window& window, const PresentParams& para
   gl.f.GetIntegerv(GL_MINOR_VERSION, &minor);
   if (major * 10 + minor < 33) return fail("OpenGL 3.3 is needed");
   if (!gl.CreateObjects(error)) return nullptr;
+  // The picture readers refuse what this device could not hold as a texture.
+  GLint maxTex = 0;
+  gl.f.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+  image::SetMaxImageSide(maxTex > 0 ? maxTex : image::kMaxImageSide);
   // A window framebuffer with alpha would take the blends' alpha into the window; it only ever gets
   // the opaque copy.
   GLint alphaBits = -1;

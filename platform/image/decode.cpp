@@ -1,5 +1,7 @@
 #include "platform/image/decode.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -9,11 +11,24 @@
 #include "platform/image/readers.h"
 
 namespace plat::image {
+
+namespace {
+std::atomic<int> g_maxSide{kMaxImageSide};
+}  // namespace
+
+int MaxImageSide() { return g_maxSide.load(std::memory_order_relaxed); }
+void SetMaxImageSide(int side) {
+  g_maxSide.store(std::clamp(side, 1, kMaxImageSide), std::memory_order_relaxed);
+}
+
 namespace detail {
 
-bool TryResize(std::vector<uint8_t>* v, size_t n) {
+namespace {
+// Runs a vector operation that may allocate; false when memory runs out or the size is too large.
+template <typename F>
+bool WithoutThrow(F&& f) {
   try {
-    v->assign(n, 0);
+    f();
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
@@ -21,14 +36,25 @@ bool TryResize(std::vector<uint8_t>* v, size_t n) {
   }
   return true;
 }
+}  // namespace
 
-bool AllocArgb(DecodedImage* out, int64_t w, int64_t h) {
+bool TryResize(std::vector<uint8_t>* v, size_t n) {
+  return WithoutThrow([&] { v->assign(n, 0); });
+}
+
+bool ReserveArgb(DecodedImage* out, int64_t w, int64_t h) {
   if (!SideOk(w) || !SideOk(h)) return false;
   out->w = static_cast<int>(w);
   out->h = static_cast<int>(h);
   out->format = TexFormat::A8R8G8B8;
   out->levels = 1;
-  return TryResize(&out->bytes, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  out->bytes.clear();
+  return WithoutThrow([&] { out->bytes.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * 4); });
+}
+
+bool AllocArgb(DecodedImage* out, int64_t w, int64_t h) {
+  return ReserveArgb(out, w, h) &&
+         TryResize(&out->bytes, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
 }
 
 MaskChannel MakeChannel(uint32_t mask) {

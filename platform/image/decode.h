@@ -22,8 +22,14 @@ struct DecodedImage {
   int levels = 1;
 };
 
-// Largest accepted width and height.
+// Largest width and height any reader accepts.
 constexpr int kMaxImageSide = 16384;
+
+// Largest width and height the readers accept now: the side of the largest texture the graphics
+// device can make (set when a device is created), never above kMaxImageSide. A header beyond it is
+// refused before anything is allocated.
+int MaxImageSide();
+void SetMaxImageSide(int side);
 
 // Any supported file. Everything but DDS becomes A8R8G8B8; DDS keeps its stored format when it is one
 // of TexFormat (other uncompressed DDS layouts become A8R8G8B8). *out is left untouched on failure.

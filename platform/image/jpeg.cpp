@@ -36,9 +36,14 @@ struct JpegJob {
 
 [[noreturn]] void OnError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
 
-// Warnings stay quiet, except that data ending early is a failure rather than a grey remainder.
+// A warning means lost or made-up picture data (a scan cut short, a bad code, a missing marker, data
+// ending early): the file fails rather than decoding into grey. Only the warnings that leave every
+// texel as stored are let through: padding between segments and unknown version or colour-transform
+// numbers.
 void OnMessage(j_common_ptr c, int level) {
-  if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) OnError(c);
+  if (level >= 0) return;  // trace messages
+  const int code = c->err->msg_code;
+  if (code != JWRN_EXTRANEOUS_DATA && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM) OnError(c);
 }
 void OnOutput(j_common_ptr) {}
 
@@ -87,16 +92,19 @@ bool ReadJpegBody(JpegJob* job) {
   jpeg_start_decompress(ci);
   const int comps = ci->out_color_components;
   if (comps != 1 && comps != 3 && comps != 4) return false;
-  if (!AllocArgb(job->out, ci->output_width, ci->output_height)) return false;
+  // The texels grow row by row within room taken at once, so that a header promising far more than
+  // the data hold fails at its first damaged row without touching the whole picture's memory.
+  if (!ReserveArgb(job->out, ci->output_width, ci->output_height)) return false;
   if (!TryResize(job->row, static_cast<size_t>(ci->output_width) * comps)) return false;
 
   const bool adobe = ci->saw_Adobe_marker;
+  const size_t rowBytes = static_cast<size_t>(ci->output_width) * 4;
   while (ci->output_scanline < ci->output_height) {
     const unsigned y = ci->output_scanline;
     JSAMPROW rowp = job->row->data();
     if (jpeg_read_scanlines(ci, &rowp, 1) != 1) return false;
-    StoreRow(*ci, adobe, job->row->data(),
-             job->out->bytes.data() + static_cast<size_t>(y) * ci->output_width * 4);
+    job->out->bytes.resize((static_cast<size_t>(y) + 1) * rowBytes);
+    StoreRow(*ci, adobe, job->row->data(), job->out->bytes.data() + static_cast<size_t>(y) * rowBytes);
   }
   jpeg_finish_decompress(ci);
   return true;

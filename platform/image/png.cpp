@@ -36,7 +36,7 @@ void OnWarning(png_structp, png_const_charp) {}
 // The reading itself; libpng errors jump out of it to ReadPng.
 bool ReadPngBody(png_structp png, png_infop info, PngJob* job) {
   png_set_read_fn(png, &job->src, ReadFromMemory);
-  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  png_set_user_limits(png, MaxImageSide(), MaxImageSide());
   png_read_info(png, info);
 
   png_uint_32 w = 0, h = 0;

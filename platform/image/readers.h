@@ -23,13 +23,16 @@ bool LooksLikeJpeg(const uint8_t* data, size_t size);
 bool LooksLikeBmp(const uint8_t* data, size_t size);  // "BM" file or a bare DIB header
 bool LooksLikePnm(const uint8_t* data, size_t size);
 
-inline bool SideOk(int64_t v) { return v >= 1 && v <= kMaxImageSide; }
+inline bool SideOk(int64_t v) { return v >= 1 && v <= MaxImageSide(); }
 // Width or height of mip level `level`.
 inline int MipSide(int side, int level) { return (side >> level) > 0 ? side >> level : 1; }
 
 // Sizes out->bytes for one level of w x h A8R8G8B8 texels, zero-filled; false when the side limits are
 // broken or memory runs out.
 bool AllocArgb(DecodedImage* out, int64_t w, int64_t h);
+// As AllocArgb, but leaves out->bytes empty with room for every texel (reserved, not touched): the
+// reader appends rows as it decodes them, with no reallocation.
+bool ReserveArgb(DecodedImage* out, int64_t w, int64_t h);
 // Resizes a byte vector without letting an allocation failure escape.
 bool TryResize(std::vector<uint8_t>* v, size_t n);
 

@@ -139,4 +139,17 @@ TEST_F(DeviceTextureTest, BadSizesGiveNullAndObjectsOutliveTheDeviceInertly) {
   // Their destructors run after the device's without touching it.
 }
 
+// The picture readers take their largest side from the device: a texture of that side can be made,
+// one texel more cannot; without a device the readers' own limit holds again.
+TEST_F(DeviceTextureTest, PictureReadersRefuseWhatTheDeviceCannotMake) {
+  plat::image::SetMaxImageSide(8);
+  ASSERT_NE(MakeDevice(16, 16), nullptr);
+  const int side = plat::image::MaxImageSide();
+  EXPECT_GT(side, 8);
+  EXPECT_NE(device->CreateTexture(side, 1, TexFormat::A8R8G8B8, 1, nullptr, 0), nullptr);
+  EXPECT_EQ(device->CreateTexture(side + 1, 1, TexFormat::A8R8G8B8, 1, nullptr, 0), nullptr);
+  device.reset();
+  EXPECT_EQ(plat::image::MaxImageSide(), plat::image::kMaxImageSide);
+}
+
 }  // namespace

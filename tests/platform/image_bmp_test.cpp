@@ -261,4 +261,11 @@ TEST(ImageBmp, RleCodesPastTheEdgesAreClipped) {
   EXPECT_EQ(ArgbPixels(img), (std::vector<uint32_t>{G, G}));
 }
 
+TEST(ImageBmp, RefusesPicturesLargerThanTheDeviceMakes) {
+  fixtures::ExpectDeviceSideLimit([](int w, int h) {
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    return MakeBmp({.w = w, .h = h, .pixels = std::vector<uint8_t>(stride * h, 9)});
+  });
+}
+
 }  // namespace

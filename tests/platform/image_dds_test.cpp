@@ -246,4 +246,10 @@ TEST(ImageDds, RefusesBadHeadersAndShortData) {
   }
 }
 
+TEST(ImageDds, RefusesPicturesLargerThanTheDeviceMakes) {
+  fixtures::ExpectDeviceSideLimit([](int w, int h) {
+    return MakeDds(Argb(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 1)));
+  });
+}
+
 }  // namespace

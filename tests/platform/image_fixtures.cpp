@@ -1,5 +1,7 @@
 #include "image_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared before it
 // clang-format off
 #include <jpeglib.h>
@@ -9,6 +11,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace fixtures {
 namespace {
@@ -146,6 +149,29 @@ plat::Image MakeImage(int w, int h, uint32_t (*f)(int x, int y)) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.argb.push_back(f(x, y));
   return img;
+}
+
+void ExpectDeviceSideLimit(const std::function<std::vector<uint8_t>(int w, int h)>& make) {
+  struct Limit {
+    Limit() { plat::image::SetMaxImageSide(8); }
+    ~Limit() { plat::image::SetMaxImageSide(plat::image::kMaxImageSide); }
+  } limit;
+  const struct {
+    int w, h;
+    bool accepted;
+  } cases[] = {{8, 8, true}, {9, 1, false}, {1, 9, false}, {9, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const std::vector<uint8_t> file = make(c.w, c.h);
+    plat::image::DecodedImage img;
+    EXPECT_EQ(plat::image::Decode(file.data(), file.size(), &img), c.accepted);
+    EXPECT_EQ(plat::image::DecodeToArgb(file.data(), file.size(), &img), c.accepted);
+  }
+  // Back at the full limit the same header is fine: only the device's side refused it.
+  plat::image::SetMaxImageSide(plat::image::kMaxImageSide);
+  const std::vector<uint8_t> wide = make(9, 9);
+  plat::image::DecodedImage img;
+  EXPECT_TRUE(plat::image::Decode(wide.data(), wide.size(), &img));
 }
 
 }  // namespace fixtures

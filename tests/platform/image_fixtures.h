@@ -2,6 +2,7 @@
 // Small image files made by the tests themselves: PNG and JPEG through the real encoders, a byte
 // builder for the formats written by hand, and readers of decoded texels.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -41,5 +42,10 @@ uint32_t ArgbAt(const plat::image::DecodedImage& img, int x, int y);
 std::vector<uint32_t> ArgbPixels(const plat::image::DecodedImage& img);
 // A picture filled by f(x, y).
 plat::Image MakeImage(int w, int h, uint32_t (*f)(int x, int y));
+
+// Checks a format's readers against the largest picture the device can make: with that side lowered to
+// 8, make(8, 8) decodes and files whose header is one texel wider, taller or both are refused, though
+// their data are whole. make(w, h) gives a complete file of a w x h picture.
+void ExpectDeviceSideLimit(const std::function<std::vector<uint8_t>(int w, int h)>& make);
 
 }  // namespace fixtures

@@ -85,4 +85,44 @@ TEST(ImageJpeg, RefusesHugeCutAndDamagedFiles) {
   }
 }
 
+TEST(ImageJpeg, RefusesPicturesLargerThanTheDeviceMakes) {
+  fixtures::ExpectDeviceSideLimit(
+      [](int w, int h) { return EncodeJpeg(MakeImage(w, h, Quadrants), 90, false); });
+}
+
+// A scan that does not hold the picture its header promises: libjpeg warns and would make up the rest.
+TEST(ImageJpeg, RefusesCorruptScanData) {
+  const std::vector<uint8_t> good = EncodeJpeg(MakeImage(16, 16, Quadrants), 90, false);
+  const size_t sof = FrameHeader(good);
+  ASSERT_NE(sof, 0u);
+  auto withSize = [&](int w, int h) {
+    std::vector<uint8_t> f = good;
+    f[sof + 3] = static_cast<uint8_t>(h >> 8), f[sof + 4] = static_cast<uint8_t>(h);
+    f[sof + 5] = static_cast<uint8_t>(w >> 8), f[sof + 6] = static_cast<uint8_t>(w);
+    return f;
+  };
+  // The scan cut in half, the end marker kept.
+  std::vector<uint8_t> shortScan(good.begin(), good.begin() + (sof + good.size()) / 2);
+  shortScan.insert(shortScan.end(), {0xFF, 0xD9});
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"16142 x 8000 over the scan of 16 x 16", withSize(16142, 8000)},
+      {"64 x 64 over the scan of 16 x 16", withSize(64, 64)},
+      {"scan cut before the end marker", shortScan},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage img;
+    EXPECT_FALSE(Decode(c.file.data(), c.file.size(), &img));
+  }
+  // Padding bytes before the end marker lose nothing: that warning is let through.
+  std::vector<uint8_t> padded = good;
+  padded.insert(padded.end() - 2, {0x00, 0x11, 0x22});
+  DecodedImage img;
+  ASSERT_TRUE(Decode(padded.data(), padded.size(), &img));
+  ExpectClose(ArgbAt(img, 12, 12), Quadrants(12, 12), 12);
+}
+
 }  // namespace

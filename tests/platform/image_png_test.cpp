@@ -90,4 +90,10 @@ TEST(ImagePng, RefusesOversizedAndCorruptFiles) {
   }
 }
 
+TEST(ImagePng, RefusesPicturesLargerThanTheDeviceMakes) {
+  fixtures::ExpectDeviceSideLimit([](int w, int h) {
+    return EncodePng({w, h, 6, 8, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 7), {}, {}, false});
+  });
+}
+
 }  // namespace

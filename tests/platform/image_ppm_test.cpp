@@ -76,4 +76,12 @@ TEST(ImagePpm, RefusesBadHeadersAndShortData) {
   }
 }
 
+TEST(ImagePpm, RefusesPicturesLargerThanTheDeviceMakes) {
+  fixtures::ExpectDeviceSideLimit([](int w, int h) {
+    std::vector<uint8_t> f = Pnm("P6 " + std::to_string(w) + " " + std::to_string(h) + " 255\n");
+    f.resize(f.size() + static_cast<size_t>(w) * h * 3, 3);
+    return f;
+  });
+}
+
 }  // namespace

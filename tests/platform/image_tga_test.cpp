@@ -150,4 +150,12 @@ TEST(ImageTga, RefusesBadHeadersAndShortData) {
   }
 }
 
+TEST(ImageTga, RefusesPicturesLargerThanTheDeviceMakes) {
+  fixtures::ExpectDeviceSideLimit([](int w, int h) {
+    return MakeTga({.w = static_cast<uint16_t>(w),
+                    .h = static_cast<uint16_t>(h),
+                    .data = std::vector<uint8_t>(static_cast<size_t>(w) * h * 3, 5)});
+  });
+}
+
 }  // namespace
