@@ -75,18 +75,26 @@ bool GfxRestoreFunc() { return true; }
 // The long-lived services, created after the engine is initiated, in this order.
 void CreateServices() {
   g_renderList = new CRenderList();
+  ProgramStep("render list created");
   RegisterWidgetClasses();  // before the first window file is read
   g_widgetManager = new CWidgetManager();
+  ProgramStep("widget manager created");
   g_updatingList = new CUpdatingList();
+  ProgramStep("updating list created");
   if (!g_guiFlags) g_guiFlags = new GuiFlags();  // lives until the process ends
+  ProgramStep("GUI options ready");
   g_resourceManager = new CResourceManager();
+  ProgramStep("resource manager created");
   InstallParticleReaders();
   g_profileManager = new CProfileManager();
   g_profileManager->Load();
+  ProgramStep("profile store created");
   g_cursor = new CCursor();
   g_cursor->Init();
+  ProgramStep("cursor created");
   g_soundManager = new CSoundManager();
   if (!g_soundManager->Init()) g_qor->System_Log("%s\n", "Sound manager init failure: the game runs silent");
+  ProgramStep("sound manager created");
   g_settings->onVideoModeChanged = [] { g_widgetManager->Relayout(); };
   g_settings->onVolumesChanged = [] {
     if (g_soundManager) g_soundManager->ApplyVolumesFromSettings();
@@ -95,33 +103,41 @@ void CreateServices() {
   ProgramStep("services created");
 }
 
-// Deleted in this order once the frame loop has ended.
+// Deleted in this order once the frame loop has ended: widget manager; cursor; profile store (saved
+// first when a profile exists, then cleared); sound manager (after stopping its music thread); the
+// application object (after its volume setter leaves the updating list); render list; updating list;
+// resource manager.
 void DeleteServices() {
   delete g_widgetManager;
   g_widgetManager = nullptr;
+  ProgramStep("widget manager deleted");
   delete g_cursor;
   g_cursor = nullptr;
+  ProgramStep("cursor deleted");
   if (g_profileManager->ProfileCount() > 0) g_profileManager->Save();
   g_profileManager->Clear();
   delete g_profileManager;
   g_profileManager = nullptr;
-  // The sound manager goes before the resource manager:
-  // its music thread decodes straight from the cached file bytes.
+  ProgramStep("profile store deleted");
+  // The sound manager goes before the resource manager: its music thread decodes straight from the
+  // cached file bytes.
   g_soundManager->Shutdown();
   delete g_soundManager;
   g_soundManager = nullptr;
-  // widget manager; cursor; profile store (saved first when a profile exists, then cleared);
-  // sound manager (after stopping its music thread); the application object (after its volume setter
-  // leaves the updating list); render list; updating list; resource manager.
+  ProgramStep("sound manager deleted");
   g_updatingList->Remove(&g_app->volumeSetter);
   delete g_app;
   g_app = nullptr;
+  ProgramStep("application deleted");
   delete g_renderList;
   g_renderList = nullptr;
+  ProgramStep("render list deleted");
   delete g_updatingList;
   g_updatingList = nullptr;
+  ProgramStep("updating list deleted");
   delete g_resourceManager;
   g_resourceManager = nullptr;
+  ProgramStep("resource manager deleted");
   ProgramStep("services deleted");
 }
 
@@ -178,7 +194,9 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   SetEngineHooks(hooks);
 
   g_qor->System_SetStateBool(QOR_TEXTUREFILTER, false);
+  if (programHooks.beforeInitiate) programHooks.beforeInitiate();
 
+  int exitCode = 0;
   if (!g_qor->System_Initiate()) {
     plat::shell::ShowMessageBox("Brumel", "Cannot initialize system, please reinstall", plat::BoxIcon::Stop);
   } else {
@@ -213,6 +231,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
     // The root screen hands its menu, town and dialogs to the deferred deletion.
     FlushDeferredDeletes();
     ProgramStep("windows closed");
+    if (g_app->DataMissing()) exitCode = 1;
     DeleteServices();
   }
 
@@ -226,5 +245,5 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   g_qor->Release();
   g_qor = nullptr;
   ProgramStep("engine released");
-  return 0;
+  return exitCode;
 }

@@ -7,5 +7,7 @@
 const std::vector<std::string>& ProgramSteps();
 void ProgramStep(const char* name);
 void ClearProgramSteps();
+// True when the step of this name was recorded while ShuttingDown was set.
+bool ProgramStepWhileShuttingDown(const std::string& name);
 // CanWorkInWindowedMode as the last run decided it.
 bool ProgramWindowedAllowed();

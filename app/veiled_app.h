@@ -25,6 +25,8 @@ class CVeiledApp {
   // The start-up state machine; returns false.
   bool Update(float dt);
   int State() const { return state_; }
+  // The game window could not be opened: the player was told and the program is ending.
+  bool DataMissing() const { return dataMissing_; }
 
   CSoundVolumeSetter volumeSetter;
   CLogoGUI logo;
@@ -33,6 +35,7 @@ class CVeiledApp {
 
  private:
   int state_ = kLogo;
+  bool dataMissing_ = false;
 };
 
 extern CVeiledApp* g_app;

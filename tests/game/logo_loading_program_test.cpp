@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/headless_runner.h"
+#include "support/shipped_tree.h"
 
 namespace {
 
@@ -48,17 +50,23 @@ TEST(LogoLoadingProgram, InputBeforeItCountsIsIgnored) {
 }
 
 TEST(LogoLoadingProgram, MissingWindowFilesDoNotStopStartUp) {
-  // A program folder with nothing in it: neither window file can be read.
+  // The data as loose files without the logo and loading windows: both screens are skipped.
+  const std::string tree = mvtest::ShippedTree();
+  if (tree.empty()) GTEST_SKIP() << "no generated data tree";
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("mv_logo_empty_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  HeadlessOptions o;
+      std::filesystem::temp_directory_path() / ("mv_logo_no_windows_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(tree, dir, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(dir / "dialogs" / "logogui.txt");
+  std::filesystem::remove(dir / "dialogs" / "loading.txt");
+  HeadlessOptions o = Quick();
   o.programFolder = dir.string() + "/";
   o.frames = 3;
   const HeadlessResult r = RunHeadless(o);
   std::filesystem::remove_all(dir);
   ASSERT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_EQ(r.startupState, 5) << SummaryLine(r);
+  EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
 }
 
 }  // namespace

@@ -1,21 +1,43 @@
 // Whole-program runs: the real entry, headless, on a manual clock.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "app/headless_runner.h"
 #include "app/program.h"
 #include "app/program_steps.h"
+#include "engine/process_flags.h"
+#include "engine/qor.h"
+#include "media/render_list.h"
+#include "media/settings.h"
+#include "platform/clock.h"
+#include "support/shipped_tree.h"
 
 namespace {
 
 size_t IndexOf(const std::vector<std::string>& v, const std::string& s) {
   auto it = std::find(v.begin(), v.end(), s);
   return it == v.end() ? std::string::npos : static_cast<size_t>(it - v.begin());
+}
+
+// Each name of `order` is among the steps, after the one before it.
+void ExpectInOrder(const std::vector<std::string>& steps, std::initializer_list<const char*> order) {
+  size_t last = 0;
+  for (const char* s : order) {
+    const size_t i = IndexOf(steps, s);
+    ASSERT_NE(i, std::string::npos) << s;
+    EXPECT_GE(i, last) << s;
+    last = i;
+  }
 }
 
 TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
@@ -25,6 +47,10 @@ TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
   o.desktopH = 768;
   AddKey(&o, 27, 65);           // Escape ends the logo once its first picture is shown
   AddClick(&o, 683, 384, 80);   // a click ends the loading screen once the list is loaded
+  // The flag a run leaves set must be clear again through every frame of the next one.
+  ShuttingDown = true;
+  int framesShuttingDown = 0;
+  o.afterFrame = [&](uint64_t) { framesShuttingDown += ShuttingDown ? 1 : 0; };
   HeadlessResult r = RunHeadless(o);
   EXPECT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_EQ(r.exitCode, 0);
@@ -33,16 +59,26 @@ TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
   EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
 
   const std::vector<std::string>& steps = ProgramSteps();
-  const char* order[] = {"engine created", "engine initiated", "services created", "callbacks registered",
-                         "application created", "frame loop ended", "shutting down", "windows closed",
-                         "services deleted", "engine released"};
-  size_t last = 0;
-  for (const char* s : order) {
-    size_t i = IndexOf(steps, s);
-    ASSERT_NE(i, std::string::npos) << s;
-    EXPECT_GE(i, last) << s;
-    last = i;
-  }
+  ExpectInOrder(steps, {"engine created", "engine initiated", "services created", "callbacks registered",
+                        "application created", "frame loop ended", "shutting down", "windows closed",
+                        "services deleted", "engine released"});
+  // The services come and go in a fixed order; the sound manager's music thread decodes from the
+  // resource manager's cached bytes, so it is stopped and deleted first.
+  ExpectInOrder(steps, {"render list created", "widget manager created", "updating list created",
+                        "GUI options ready", "resource manager created", "profile store created",
+                        "cursor created", "sound manager created", "services created"});
+  ExpectInOrder(steps, {"windows closed", "widget manager deleted", "cursor deleted", "profile store deleted",
+                        "sound manager deleted", "application deleted", "render list deleted",
+                        "updating list deleted", "resource manager deleted", "services deleted"});
+
+  // ShuttingDown: clear from the start through the last frame, set once the loop has ended and for
+  // the whole teardown.
+  EXPECT_EQ(framesShuttingDown, 0);
+  for (const char* s : {"engine created", "services created", "application created", "frame loop ended"})
+    EXPECT_FALSE(ProgramStepWhileShuttingDown(s)) << s;
+  for (const char* s : {"shutting down", "windows closed", "sound manager deleted", "engine released"})
+    EXPECT_TRUE(ProgramStepWhileShuttingDown(s)) << s;
+  EXPECT_TRUE(ShuttingDown);
 }
 
 TEST(Startup, WindowedModeNeedsAScreenLargerThanTheLogicalOne) {
@@ -126,6 +162,34 @@ class Boxes final : public plat::MessageBoxSink {
   std::vector<std::string> seen;
 };
 
+// The engine exists but cannot be initiated (here its own sound layer, whose library is absent): the
+// player is told, no service is made, and the engine is shut down and released; the entry returns 0.
+TEST(Startup, FailedInitiateTellsTheUserAndTearsDownTheEngine) {
+  Boxes boxes;
+  plat::ManualClock clock;
+  plat::PlatformConfig cfg;
+  cfg.headless = true;
+  cfg.clock = &clock;
+  cfg.messageBoxes = &boxes;
+  cfg.userFolderOverride = testing::TempDir();
+  ProgramHooks hooks;
+  hooks.beforeInitiate = [] { g_qor->System_SetStateBool(QOR_USESOUND, true); };
+  bool servicesMade = false;
+  hooks.afterServices = [&] { servicesMade = true; };
+  EXPECT_EQ(RunProgram(cfg, hooks), 0);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0], "Brumel: Cannot initialize system, please reinstall");
+  EXPECT_FALSE(servicesMade);
+  const std::vector<std::string>& steps = ProgramSteps();
+  EXPECT_NE(IndexOf(steps, "engine created"), std::string::npos);
+  EXPECT_EQ(IndexOf(steps, "engine initiated"), std::string::npos);
+  EXPECT_EQ(IndexOf(steps, "render list created"), std::string::npos);
+  EXPECT_NE(IndexOf(steps, "engine released"), std::string::npos);
+  EXPECT_EQ(g_qor, nullptr);
+  EXPECT_EQ(g_settings, nullptr);
+  EXPECT_EQ(g_renderList, nullptr);
+}
+
 // Without a display the engine cannot be created: the program says so and ends with 0.
 TEST(Startup, NoDisplayTellsTheUserAndEndsCleanly) {
   Boxes boxes;
@@ -197,6 +261,76 @@ TEST(PicturesSetScreen, AnswersAScriptedClick) {
     ASSERT_FALSE(r.failed) << SummaryLine(r);
     ASSERT_EQ(r.extra.size(), 1u);
     EXPECT_EQ(r.extra[0], std::string("picture set: loaded, ") + c.summary);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder made by the test: the built game's loose files with a missing or damaged pack, or
+// the data tree as loose files with one file taken away.
+enum class Folder { NoPack, DamagedPack, LooseWithoutGameWindow, LooseComplete };
+
+fs::path MakeProgramFolder(Folder kind) {
+  const fs::path dir = fs::temp_directory_path() / ("mv_startup_data_" + std::to_string(::getpid()) + "_" +
+                                                       std::to_string(static_cast<int>(kind)));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  if (kind == Folder::NoPack || kind == Folder::DamagedPack) {
+    const char* game = std::getenv("MV_GAME_DIR");
+    if (game && fs::is_directory(fs::path(game) / "logo")) fs::copy(fs::path(game) / "logo", dir / "logo");
+    if (kind == Folder::DamagedPack) {
+      std::ofstream pack(dir / "data.bin", std::ios::binary);
+      pack << std::string("\xFF\xFF\xFF\x7F not a pack", 16);
+    }
+  } else {
+    fs::copy(mvtest::ShippedTree(), dir, fs::copy_options::recursive);
+    if (kind == Folder::LooseWithoutGameWindow) fs::remove(dir / "dialogs" / "game.txt");
+  }
+  return dir;
+}
+
+// Without the files the start-up needs the player is told, once, that the data are missing or damaged,
+// and the program ends by itself with a non-zero code; a complete set of loose files needs no pack.
+TEST(Startup, MissingDataTellsThePlayerAndEnds) {
+  if (mvtest::ShippedTree().empty()) GTEST_SKIP() << "no generated data tree";
+  const struct {
+    const char* name;
+    Folder folder;
+    bool runs;
+  } cases[] = {
+      {"no data.bin", Folder::NoPack, false},
+      {"damaged data.bin", Folder::DamagedPack, false},
+      {"loose files without dialogs\\game.txt", Folder::LooseWithoutGameWindow, false},
+      {"complete loose files", Folder::LooseComplete, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = MakeProgramFolder(c.folder);
+    HeadlessOptions o;
+    o.frames = 32;
+    o.stepMs = 100;  // the logo and the loading screen in few frames
+    o.desktopW = 1366;
+    o.desktopH = 768;
+    o.programFolder = dir.string() + "/";
+    AddKey(&o, 27, 12);  // the logo ends, after its first fade-in
+    for (uint64_t f = 27; f < 32; f += 2) AddClick(&o, 683, 384, f);  // the loaded list is clicked away
+    const HeadlessResult r = RunHeadless(o);
+    if (c.runs) {
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.frames, 32u);
+      EXPECT_EQ(r.startupState, 5);
+      EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
+    } else {
+      EXPECT_EQ(r.exitCode, 1) << SummaryLine(r);
+      EXPECT_LT(r.frames, 32u) << "the program did not end by itself";
+      EXPECT_EQ(r.messageBoxes,
+                std::vector<std::string>{"Mirrowvale: The game's data is missing or damaged. Please reinstall the game."});
+    }
+    fs::remove_all(dir);
   }
 }
 
