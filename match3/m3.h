@@ -303,7 +303,11 @@ class CM3 : public CGameScreen {
  private:
   // The board's half of Start and InitLevel.
   void StartBoard(CMessage* owner);
-  void LoadLevel(int level);
+  // Reads, centres and sets up the level. False when its file was chosen but gave no cell (missing,
+  // not parsing, empty, or stopped before its cells): such a level cannot be played.
+  bool LoadLevel(int level);
+  // A level that could not be read: the player is told and the screen ends without a win.
+  void LeaveUnreadableLevel();
   // Flow steps.
   void OpenGameDialog();
   void ShowGameDialogState();

@@ -1,12 +1,18 @@
 // Starting a level: the level's file from "level\levels.xml", the read, the tile goal, the centring
-// and the set-up.
+// and the set-up; a level whose file cannot be read is left.
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/message_box.h"
+#include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "media/resource_manager.h"
+
+namespace {
+constexpr const char* kUnreadableLevelText = "This level could not be loaded. The game's data may be damaged.";
+}  // namespace
 
 bool CM3::FindLevelFileNumber(int level, int* fileNumber) {
   *fileNumber = 0;
@@ -29,9 +35,9 @@ bool CM3::FindLevelFileNumber(int level, int* fileNumber) {
   return true;
 }
 
-void CM3::LoadLevel(int level) {
+bool CM3::LoadLevel(int level) {
   int fileNumber = 0;
-  if (!FindLevelFileNumber(level, &fileNumber)) return;
+  if (!FindLevelFileNumber(level, &fileNumber)) return true;
   levelCoinTotal = 0;
   levelFileNumber = 0;
   itemTypeCount = 0;
@@ -39,13 +45,28 @@ void CM3::LoadLevel(int level) {
   TimeLimit = MovesLimit = 0;
   tileGoal = TileGoal{};
   levelIndex = level;
-  if (fileNumber == 0) return;  // no such level: the board stays empty
+  if (fileNumber == 0) return true;  // no such level: the board stays empty
 
   LoadLevelFile(fileNumber);
+  // An empty board would meet every goal at the first check: it is never taken for a level.
+  if (std::none_of(std::begin(cells), std::end(cells), [](const auto& c) { return c != nullptr; })) return false;
   CollectTileGoal();
   CentreBoard();
   SetupBoard();
   levelLoaded = true;
+  return true;
+}
+
+void CM3::LeaveUnreadableLevel() {
+  ShowErrorBox(kUnreadableLevelText, "Mirrowvale");
+  // The game dialog fades out as after a quit (from shown, so that its fade-out is told), and its end
+  // tells the owner, who goes back to the menu with the profile as it was. The owner is never told
+  // from inside InitLevel: it is still starting this screen.
+  if (flow.gameDialog) {
+    flow.gameDialog->FadeIn(0);
+    flow.gameDialog->Hide();
+    flow.gameDialog->FadeOut(-1);
+  }
 }
 
 void CM3::CollectTileGoal() {

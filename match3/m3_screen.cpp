@@ -34,7 +34,7 @@ void CM3::InitLevel(int level) {
   // Without a usable level list there is no board; the game dialog still comes, so that its menu
   // lets the player out.
   int fileNumber = 0;
-  if (FindLevelFileNumber(level, &fileNumber)) LoadLevel(level);
+  const bool unreadable = FindLevelFileNumber(level, &fileNumber) && !LoadLevel(level);
 
   selection = Selection{};
   std::fill(std::begin(refillLast), std::end(refillLast), 0);
@@ -50,6 +50,7 @@ void CM3::InitLevel(int level) {
   }
   ShowGameDialogState();
   flow.startupWatchdog = 0;
+  if (unreadable) LeaveUnreadableLevel();
 }
 
 void CM3::Update(double dt) {

@@ -3,6 +3,7 @@
 
 #include "board_fixture.h"
 #include "platform/platform_config.h"
+#include "support/recorded_boxes.h"
 
 namespace mvtest {
 namespace {
@@ -104,16 +105,8 @@ TEST_F(LevelFileTest, ItemTypesTakeNameArrowChanceAndTileColours) {
 }
 
 TEST_F(LevelFileTest, AnItemPictureThatDoesNotLoadIsReportedOncePerItem) {
-  struct Sink : plat::MessageBoxSink {
-    void OnMessageBox(const std::string& caption, const std::string& text, plat::BoxIcon) override {
-      boxes.push_back(caption + "|" + text);
-    }
-    std::vector<std::string> boxes;
-  } sink;
-  plat::PlatformConfig config;
-  config.headless = true;
-  config.messageBoxes = &sink;
-  if (!plat::Initialise(config)) GTEST_SKIP() << "no headless video driver";
+  RecordedBoxes sink;
+  if (!StartPlatformWithBoxes(&sink)) GTEST_SKIP() << "no headless video driver";
   engine.missingPictures = {"graph\\m3\\fig_gone.png"};
   WriteLevel(1, LevelXml({"<Item fname=\"fig_gone\"/>", "<Item fname=\"fig_ok\"/>", "<Item fname=\"fig_gone\"/>"},
                          {{0, 0, ""}}));

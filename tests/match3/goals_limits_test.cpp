@@ -46,13 +46,6 @@ TEST_F(GoalsTest, TilesCountUntilTheirFlightArrivesAndTheResultWaitsForAStillBoa
   EXPECT_EQ(b.flow.failed, nullptr);
 }
 
-TEST_F(GoalsTest, ALevelFileWithoutCellsIsWonAboutASecondLater) {
-  CM3& b = Play("<Level TimeLimit=\"60\" MovesLimit=\"10\"><Item fname=\"fig_0\"/></Level>");
-  ASSERT_TRUE(b.levelLoaded);
-  ASSERT_TRUE(RunUntil([&] { return b.flow.complete != nullptr; }, 3));
-  EXPECT_TRUE(b.won);
-}
-
 struct LimitCase {
   bool moves;
   int made;
