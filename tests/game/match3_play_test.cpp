@@ -1,7 +1,9 @@
 // Match-3 levels of the sample sequence played through the whole program. A scripted player presses
 // Play once the menu takes clicks and, whenever the board is still, picks a swap that makes a line (the
 // one clearing most tiles when it plays to win, one clearing none when it plays to lose), clicking the
-// two pieces one after the other; it answers the result dialogs with their own buttons.
+// two pieces one after the other; it answers the result dialogs with their own buttons. The plays also
+// watch the menu around the levels: slid out it shows nothing and takes no button, and a player changed
+// from it rebuilds the root screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -225,7 +227,8 @@ class Player {
     if (g_house && g_house->building()) {
       seen.houseBuilding = g_house->building();
       // While the town builds the pointer moves onto Exit's place and rests there (the menu stays out).
-      if (!b && !parked_ && g_mainMenu->logoMenu()) Act(frame, [&] { Mouse(more, *g_mainMenu->logoMenu(), kMenuExit, frame, false); });
+      CPicturesSet* menu = g_mainMenu->logoMenu();
+      if (!b && !parked_ && menu) Act(frame, [&] { Mouse(more, *menu, kMenuExit, frame, false); });
       parked_ = true;
     }
     if (!b) return AtMenu(frame, more);
@@ -350,7 +353,6 @@ class PlayerChange {
     }
     if (!shotFrame) {
       shotFrame = frame + 1;
-      row = index_ - dialog->firstRow();
       const PictureElement* e = set->FindElement(kFirstRow);
       rowX = static_cast<int>(e->x + set->OffsetX());
       rowY = static_cast<int>(e->y + set->OffsetY());
@@ -365,7 +367,7 @@ class PlayerChange {
   static constexpr int kFirstRow = 20, kRowHeight = 40;
   bool done = false;
   uint64_t shotFrame = 0;  // the frame read back with the dialog open and the player selected
-  int row = -1, rowX = 0, rowY = 0;  // the selected row and where the first row lies on the screen
+  int rowX = 0, rowY = 0;  // where the list's first row lies on the screen
   plat::Image shot;
 
  private:
@@ -491,7 +493,8 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     const std::string profile = ReadFile(user / "Profiles.dat");
     const std::string ann = ProfileOf(profile, "Ann"), t = ProfileOf(profile, "T");
     EXPECT_NE(t.find("level=\"2\""), std::string::npos) << profile;
-    EXPECT_NE(t.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.moves) + "\""), std::string::npos)
+    EXPECT_NE(t.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.moves) + "\""),
+              std::string::npos)
         << profile;
     EXPECT_NE(t.find("CoinsCount=\"0\""), std::string::npos) << profile;
     EXPECT_NE(ann.find("level=\"5\""), std::string::npos) << profile;
@@ -513,9 +516,12 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   Box board;
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
     o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
-    o->onImage = [&](uint64_t f, const plat::Image& img) { (f + 1 == last() ? withMenu : withoutMenu) = img; };
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      (f + 1 == last() ? withMenu : withoutMenu) = img;
+    };
     o->afterFrame = [&](uint64_t f) {
-      if (!player.nextScreenFrame || f + 1 != last() || !g_mainMenu || !g_mainMenu->logoMenu() || !Board()) return;
+      if (!player.nextScreenFrame || f + 1 != last() || !g_mainMenu || !g_mainMenu->logoMenu() || !Board())
+        return;
       menuFade = g_mainMenu->logoMenu()->FadeValue();
       board = BoardBox(*Board());
       g_mainMenu->logoMenu()->FadeOut(0);
