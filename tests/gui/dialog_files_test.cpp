@@ -82,5 +82,20 @@ TEST_F(DialogTree, TheLogoMenuTakesTheLongestPlayerName) {
   EXPECT_EQ(set.GetAlpha(8), 0.0);   // the name's highlight starts dark
 }
 
+// Slid out (the menu during a level, or idle), every element but the curtain lies wholly off the screen:
+// at the start of the slide each is moved by its whole shift.
+TEST_F(DialogTree, TheLogoMenuSlidOutLeavesTheScreen) {
+  CPicturesSet set;
+  ASSERT_TRUE(set.Load("dialogs\\logomenu.xml"));
+  const Rect screen{0, 0, 1366, 768};
+  for (const PictureElement& e : set.Elements()) {
+    if (e.kind == Kind::Mask) continue;
+    const Rect at = e.kind == Kind::Text ? Rect{e.x, e.y, e.w, e.h} : PictureRect(e.Picture(), e.x, e.y);
+    const Rect out{at.x1 + e.shiftX, at.y1 + e.shiftY, at.x2 + e.shiftX, at.y2 + e.shiftY};
+    EXPECT_FALSE(out.Overlaps(screen)) << "element " << e.id << " slid out at (" << out.x1 << "," << out.y1
+                                       << ")-(" << out.x2 << "," << out.y2 << ")";
+  }
+}
+
 }  // namespace
 }  // namespace mvtest
