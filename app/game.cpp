@@ -30,14 +30,16 @@ CGame* CGame::Create() {
   g_gameClock = 0;
   auto game = std::make_unique<CGame>();
   CGame* raw = game.get();
-  game->CreateScreens();
   WidgetCommon common;
   common.id = 100;
   common.layer = 110;
   common.w = CSettings::kLogicalWidth;
   common.h = CSettings::kLogicalHeight;
   game->SetCommon(common);
+  // The root screen comes before the picture sets of its screens: a click reaches the menu's idle rule
+  // first, so that a click on the slid-out menu only brings it back (the set then slides and takes none).
   g_widgetManager->MainWindow()->AddWidget(std::move(game));
+  raw->CreateScreens();
   g_widgetManager->HoldTransition();
   DiscardManagedResources();
   return raw;

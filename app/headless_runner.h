@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixels.h"
 #include "platform/window.h"
 
 struct HeadlessInput {
@@ -35,6 +36,9 @@ struct HeadlessOptions {
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
   std::function<void()> afterServices;  // tests: runs once every service exists
   std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
+  // Tests: the pictures of the frames that wantImage picks, read back as they are presented.
+  std::function<bool(uint64_t frame)> wantImage;
+  std::function<void(uint64_t frame, const plat::Image& img)> onImage;
   // Tests: after afterFrame, input to deliver (records of earlier frames come with the next one); false
   // ends the run after this frame, which then counts as complete.
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more)> moreInput;

@@ -31,7 +31,7 @@ TEST_F(NameDialogFiles, CarryEveryElementTheDialogsDrive) {
                                          {4, K::Button}, {5, K::Button}, {6, K::Button}};
   for (int k = 0; k < 5; ++k) {
     list.push_back({10 + k, K::Text});
-    list.push_back({20 + k, K::Touch});
+    list.push_back({20 + k, K::Button});
   }
   const std::vector<DialogFile> files = {
       {"dialogs\\first_name.xml", form, false},

@@ -22,12 +22,6 @@ namespace {
 using K = PictureElementKind;
 constexpr double kNotGiven = -10000;
 
-Rect PictureRect(const CTextureInfo* p, double x, double y) {
-  double w = 0, h = 0;
-  if (p) p->GetSize(&w, &h);
-  return {x, y, x + w, y + h};
-}
-
 // Where a text is drawn: centred between edges given on both sides, else from the near edge; wrapped
 // texts as a block of lines. Sets *fits false when a line is wider or the block taller than its box.
 Rect TextRect(const PictureElement& e, bool* fits) {

@@ -1,10 +1,13 @@
 // Match-3 levels of the sample sequence played through the whole program. A scripted player presses
 // Play once the menu takes clicks and, whenever the board is still, picks a swap that makes a line (the
 // one clearing most tiles when it plays to win, one clearing none when it plays to lose), clicking the
-// two pieces one after the other; it answers the result dialogs with their own buttons.
+// two pieces one after the other; it answers the result dialogs with their own buttons. The plays also
+// watch the menu around the levels: slid out it shows nothing and takes no button, and a player changed
+// from it rebuilds the root screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/change_name.h"
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
 #include "app/profile_manager.h"
@@ -30,6 +34,13 @@ namespace {
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The record of the named player in the text of "Profiles.dat", up to the next player's.
+std::string ProfileOf(const std::string& profiles, const std::string& name) {
+  const size_t at = profiles.find("<profile name=\"" + name + "\"");
+  if (at == std::string::npos) return {};
+  return profiles.substr(at, profiles.find("<profile ", at + 1) - at);
 }
 
 fs::path UserFolder(const std::string& name, const std::string& profile) {
@@ -53,6 +64,23 @@ void Click(std::vector<HeadlessInput>* more, double x, double y, uint64_t frame)
 void ClickElement(std::vector<HeadlessInput>* more, const CPicturesSet& set, int id, uint64_t frame) {
   const PictureElement* e = set.FindElement(id);
   if (e) Click(more, (e->tx1 + e->tx2) / 2 + set.OffsetX(), (e->ty1 + e->ty2) / 2 + set.OffsetY(), frame);
+}
+
+// A mouse message at a logical position: a move, or a press and release where the pointer already is.
+void Mouse(std::vector<HeadlessInput>* more, const CPicturesSet& set, int id, uint64_t frame, bool press) {
+  const PictureElement* e = set.FindElement(id);
+  if (!e) return;
+  HeadlessInput in;
+  in.frame = frame;
+  in.logical = true;
+  in.x = static_cast<int>((e->tx1 + e->tx2) / 2 + set.OffsetX());
+  in.y = static_cast<int>((e->ty1 + e->ty2) / 2 + set.OffsetY());
+  in.msg.msg = press ? plat::Msg::LButtonDown : plat::Msg::MouseMove;
+  more->push_back(in);
+  if (!press) return;
+  in.msg.msg = plat::Msg::LButtonUp;
+  in.frame = frame + 1;
+  more->push_back(in);
 }
 
 void Key(std::vector<HeadlessInput>* more, int vk, uint64_t frame) {
@@ -152,6 +180,8 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
   return best;
 }
 
+constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
+
 struct Seen {
   int moves = 0;  // counted by the board of the last level played
   int levelsStarted = 0;
@@ -160,6 +190,8 @@ struct Seen {
   int houseBuilding = 0;
   int levelAfterEnd = 0;
   bool backAtMenu = false;
+  int idleMenuClicks = 0;  // clicks on the menu while it was slid out
+  bool exitAsked = false;  // the exit confirmation came
 };
 
 // The scripted player: `toWin` decides its swaps, `plays` how many level screens it plays; it quits a
@@ -171,6 +203,7 @@ class Player {
   // Input for the next frames; false once the player is done (back at the menu, or on a screen that
   // followed the last level it played).
   bool Step(uint64_t frame, std::vector<HeadlessInput>* more) {
+    if (nextScreenFrame) return frame < nextScreenFrame + linger;
     if (frame < busyUntil_) return true;
     if (!g_mainMenu) {
       // The logo ends with Escape (not during its first fade-in) and the loading screen with a click once
@@ -185,10 +218,19 @@ class Player {
       if (b) {
         ++seen.levelsStarted;
         seen.lastLevel = b->levelIndex;
-        if (seen.levelsStarted > plays_) return false;  // the next screen came on its own
+        if (seen.levelsStarted > plays_) {  // the next screen came on its own
+          nextScreenFrame = frame;
+          return linger > 0;
+        }
       }
     }
-    if (g_house && g_house->building()) seen.houseBuilding = g_house->building();
+    if (g_house && g_house->building()) {
+      seen.houseBuilding = g_house->building();
+      // While the town builds the pointer moves onto Exit's place and rests there (the menu stays out).
+      CPicturesSet* menu = g_mainMenu->logoMenu();
+      if (!b && !parked_ && menu) Act(frame, [&] { Mouse(more, *menu, kMenuExit, frame, false); });
+      parked_ = true;
+    }
     if (!b) return AtMenu(frame, more);
     seen.moves = b->movesMade;
     if (CPicturesSet* d = b->flow.complete.get()) {
@@ -215,6 +257,11 @@ class Player {
   }
 
   Seen seen;
+  uint64_t linger = 0;           // frames to go on once the next screen has come on its own
+  uint64_t nextScreenFrame = 0;  // when it came
+  // At the menu with nothing open, before Play is pressed (played false) or once the plays are over
+  // (played true): true while it has something to do there.
+  std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more, bool played)> atMenu;
 
  private:
   bool AtMenu(uint64_t frame, std::vector<HeadlessInput>* more) {
@@ -222,14 +269,32 @@ class Player {
       seen.levelAfterEnd = g_profileManager->GetLevel();
     if (g_mainMenu->IsAnyScreenOpen()) return true;
     CPicturesSet* menu = g_mainMenu->logoMenu();
-    if (seen.levelsStarted >= plays_) {
+    if (CPicturesSet* exit = g_mainMenu->exitConfirm()) {
+      seen.exitAsked = true;
+      if (exit->TakesClicks()) Act(frame, [&] { ClickElement(more, *exit, 2, frame); });
+      return true;
+    }
+    if (menu && menu->TakesClicks() && g_mainMenu->idle()) {
+      // The menu slid out (after a town step) takes no button: the first click only brings it back, even
+      // one on Exit's place without a move before it.
+      ++seen.idleMenuClicks;
+      Act(frame, [&] { Mouse(more, *menu, kMenuExit, frame, true); });
+      return true;
+    }
+    const bool played = seen.levelsStarted >= plays_;
+    if (atMenu && atMenu(frame, more, played)) {
+      Act(frame, [] {});
+      return true;
+    }
+    if (played) {
       seen.backAtMenu = true;
       return false;
     }
-    if (menu && menu->TakesClicks())
-      Act(frame, [&] { Click(more, 683, 325, frame); });
-    else
+    if (menu && menu->TakesClicks()) {
+      Act(frame, [&] { ClickElement(more, *menu, kMenuPlay, frame); });
+    } else {
       Act(frame, [&] { Nudge(more, frame); });
+    }
     return true;
   }
   // Leaves the game a few frames to answer before the next action.
@@ -242,6 +307,7 @@ class Player {
   bool toWin_;
   int plays_;
   uint64_t busyUntil_ = 0;
+  bool parked_ = false;  // the pointer went to rest during the town step
   CM3* board_ = nullptr;
   uint32_t seed_ = 7;
 };
@@ -258,9 +324,107 @@ HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   return o;
 }
 
-HeadlessResult Play(const fs::path& user, Player* player, uint64_t cap) {
+// Makes the player at `index` active from the menu: Player, that player's row, OK. Before OK the frame is
+// read back, to see the row's selection mark. Done once the root screen has been rebuilt around the
+// player.
+class PlayerChange {
+ public:
+  explicit PlayerChange(int index) : index_(index) {}
+
+  // True while it has something to do.
+  bool Step(uint64_t frame, std::vector<HeadlessInput>* more) {
+    if (done) return false;
+    CChangeName* dialog = g_mainMenu->changeName();
+    if (!dialog) {
+      if (!okFrame_) {
+        CPicturesSet* menu = g_mainMenu->logoMenu();
+        if (menu && menu->TakesClicks()) ClickElement(more, *menu, kMenuPlayer, frame);
+        return true;
+      }
+      // Compared by address only: the old menu is gone.
+      done = g_mainMenu != menuAtOk_ && g_profileManager->ActiveIndex() == index_;
+      return !done;
+    }
+    CPicturesSet* set = dialog->mainSet();
+    if (!set->TakesClicks() || okFrame_) return true;
+    if (dialog->selected() != index_) {
+      ClickElement(more, *set, kFirstRow + index_ - dialog->firstRow(), frame);
+      return true;
+    }
+    if (!shotFrame) {
+      shotFrame = frame + 1;
+      const PictureElement* e = set->FindElement(kFirstRow);
+      rowX = static_cast<int>(e->x + set->OffsetX());
+      rowY = static_cast<int>(e->y + set->OffsetY());
+      return true;
+    }
+    okFrame_ = frame;
+    menuAtOk_ = g_mainMenu;
+    ClickElement(more, *set, 1, frame);
+    return true;
+  }
+
+  static constexpr int kFirstRow = 20, kRowHeight = 40;
+  bool done = false;
+  uint64_t shotFrame = 0;  // the frame read back with the dialog open and the player selected
+  int rowX = 0, rowY = 0;  // where the list's first row lies on the screen
+  plat::Image shot;
+
+ private:
+  int index_;
+  uint64_t okFrame_ = 0;
+  const CMainMenu* menuAtOk_ = nullptr;
+};
+
+// The selected row wears the gold mark and the others the list's blue: a pixel at the left of each row,
+// clear of its name.
+bool Gold(uint32_t argb) { return ((argb >> 16) & 255) > (argb & 255) + 40; }
+std::string RowMarks(const PlayerChange& c) {
+  std::string marks;
+  for (int r = 0; r < 5; ++r)
+    marks += Gold(c.shot.At(c.rowX + 12, c.rowY + r * PlayerChange::kRowHeight + 18)) ? 'x' : '-';
+  return marks;
+}
+
+// The box the board's cells take, and a margin for the marks drawn around a cell.
+struct Box {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+Box BoardBox(const CM3& b) {
+  Box box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+  for (const auto& cell : b.cells) {
+    if (!cell) continue;
+    box.x1 = std::min(box.x1, static_cast<int>(cell->screenX) - 8);
+    box.y1 = std::min(box.y1, static_cast<int>(cell->screenY) - 8);
+    box.x2 = std::max(box.x2, static_cast<int>(cell->screenX + b.cellW) + 8);
+    box.y2 = std::max(box.y2, static_cast<int>(cell->screenY + b.cellH) + 8);
+  }
+  return box;
+}
+
+// Pixels outside `skip` that clearly differ (by more than 40 in a colour channel) between two frames: the
+// board's own animation stays inside the box, and the sky's slow twinkle below the step.
+int ChangedOutside(const plat::Image& a, const plat::Image& b, const Box& skip) {
+  int changed = 0;
+  for (int y = 0; y < std::min(a.h, b.h); ++y)
+    for (int x = 0; x < std::min(a.w, b.w); ++x) {
+      if (x >= skip.x1 && x < skip.x2 && y >= skip.y1 && y < skip.y2) continue;
+      const uint32_t p = a.At(x, y), q = b.At(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255)) > 40) {
+          ++changed;
+          break;
+        }
+    }
+  return changed;
+}
+
+// `watch` adds what the test looks at to the options.
+HeadlessResult Play(const fs::path& user, Player* player, uint64_t cap,
+                    const std::function<void(HeadlessOptions*)>& watch = {}) {
   HeadlessOptions o = Road(user, cap);
   o.moreInput = [&](uint64_t frame, std::vector<HeadlessInput>* more) { return player->Step(frame, more); };
+  if (watch) watch(&o);
   // The trails' bends come from the C library's generator: the same ones in every run.
   std::srand(1);
   return RunHeadless(o);
@@ -286,25 +450,56 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     EXPECT_NE(profile.find("AddedMoves=\"5\""), std::string::npos) << profile;
     fs::remove_all(user);
   }
-  // Won: the first level; its win builds the town's first step and the menu comes back.
+  // Won: the first level, by the second of two players, chosen from the menu (the root screen is rebuilt
+  // around him). Its win builds the town's first step and the menu comes back, slid out until a click;
+  // then the first player is chosen again.
   {
-    const fs::path user =
-        UserFolder("won", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" CoinsCount=\"3\" />");
+    const fs::path user = UserFolder("won",
+                                     "<profile name=\"Ann\" level=\"5\" InitStatus=\"0\" />\n"
+                                     "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" "
+                                     "CoinsCount=\"3\" />");
     Player player(true, 1);
-    const HeadlessResult r = Play(user, &player, 4000);
+    PlayerChange toT(1), back(0);
+    std::string playing, shownAfter;
+    player.atMenu = [&](uint64_t frame, std::vector<HeadlessInput>* more, bool played) {
+      if ((played ? back : toT).Step(frame, more)) return true;
+      if (played && shownAfter.empty()) shownAfter = g_mainMenu->logoMenu()->GetText(kMenuName);
+      return false;
+    };
+    const HeadlessResult r = Play(user, &player, 4600, [&](HeadlessOptions* o) {
+      o->wantImage = [&](uint64_t f) { return f == toT.shotFrame || f == back.shotFrame; };
+      o->onImage = [&](uint64_t f, const plat::Image& img) { (f == toT.shotFrame ? toT : back).shot = img; };
+      o->afterFrame = [&](uint64_t) {
+        if (Board() && playing.empty()) playing = g_profileManager->GetName();
+      };
+    });
     ASSERT_FALSE(r.failed) << SummaryLine(r);
+    EXPECT_TRUE(toT.done);
+    EXPECT_EQ(playing, "T");
     EXPECT_TRUE(player.seen.completeDialog);
     EXPECT_FALSE(player.seen.failedDialog);
     EXPECT_EQ(player.seen.houseBuilding, 1);
+    EXPECT_GE(player.seen.idleMenuClicks, 1);
+    EXPECT_FALSE(player.seen.exitAsked);
+    EXPECT_TRUE(back.done);
+    EXPECT_EQ(shownAfter, "Ann");
     EXPECT_TRUE(player.seen.backAtMenu);
     EXPECT_EQ(player.seen.levelAfterEnd, 2);
-    // The result is in the file: the next position, the level's moves, and the coins spent on the town.
+    // The selected player's row is marked while the dialog is open.
+    EXPECT_EQ(RowMarks(toT), "-x---");
+    EXPECT_EQ(RowMarks(back), "x----");
+    // The result is in T's record: the next position, the level's moves, and the coins spent on the town;
+    // Ann's stays as it was.
     const std::string profile = ReadFile(user / "Profiles.dat");
-    EXPECT_NE(profile.find("level=\"2\""), std::string::npos) << profile;
-    EXPECT_NE(profile.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.moves) + "\""),
+    const std::string ann = ProfileOf(profile, "Ann"), t = ProfileOf(profile, "T");
+    EXPECT_NE(t.find("level=\"2\""), std::string::npos) << profile;
+    EXPECT_NE(t.find("<level num=\"1\" moves=\"" + std::to_string(player.seen.moves) + "\""),
               std::string::npos)
         << profile;
-    EXPECT_NE(profile.find("CoinsCount=\"0\""), std::string::npos) << profile;
+    EXPECT_NE(t.find("CoinsCount=\"0\""), std::string::npos) << profile;
+    EXPECT_NE(ann.find("level=\"5\""), std::string::npos) << profile;
+    EXPECT_EQ(ann.find("<level num="), std::string::npos) << profile;
+    EXPECT_NE(profile.find("active=\"0\""), std::string::npos) << profile;
     fs::remove_all(user);
   }
 }
@@ -312,12 +507,39 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
 TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   const fs::path user = UserFolder("two", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 2);
-  const HeadlessResult r = Play(user, &player, 6000);
+  // The third level comes on its own after Continue, while the menu fades in again, slid out. Once it has
+  // (1 s), a frame drawn without the menu must look the same as the one before, apart from the board.
+  player.linger = 45;
+  const auto last = [&] { return player.nextScreenFrame + player.linger; };
+  plat::Image withMenu, withoutMenu;
+  double menuFade = -1;
+  Box board;
+  const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
+    o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      (f + 1 == last() ? withMenu : withoutMenu) = img;
+    };
+    o->afterFrame = [&](uint64_t f) {
+      if (!player.nextScreenFrame || f + 1 != last() || !g_mainMenu || !g_mainMenu->logoMenu() || !Board())
+        return;
+      menuFade = g_mainMenu->logoMenu()->FadeValue();
+      board = BoardBox(*Board());
+      g_mainMenu->logoMenu()->FadeOut(0);
+    };
+  });
   ASSERT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_EQ(player.seen.houseBuilding, 1);
+  // After the town step the first click on the slid-out menu only brought it back.
+  EXPECT_GE(player.seen.idleMenuClicks, 1);
+  EXPECT_FALSE(player.seen.exitAsked);
   // The second win has no town step: the next entry of the sequence starts at once.
   EXPECT_EQ(player.seen.levelsStarted, 3);
   EXPECT_EQ(player.seen.lastLevel, 3);
+  // ... and shows none of the menu.
+  EXPECT_EQ(menuFade, 1.0);
+  ASSERT_GT(withMenu.w, 0);
+  ASSERT_GT(withoutMenu.w, 0);
+  EXPECT_EQ(ChangedOutside(withMenu, withoutMenu, board), 0);
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;

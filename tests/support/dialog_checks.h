@@ -12,6 +12,7 @@
 #include "gui/pictures_set.h"
 #include "media/font.h"
 #include "media/resource_manager.h"
+#include "media/texture_info.h"
 
 namespace mvtest {
 
@@ -58,6 +59,44 @@ struct Rect {
 // Where a button or touch area takes clicks.
 inline Rect HitRect(const PictureElement& e) {
   return {double(e.tx1), double(e.ty1), double(e.tx2), double(e.ty2)};
+}
+
+// A picture placed at (x, y); an empty box there without a picture.
+inline Rect PictureRect(const CTextureInfo* p, double x, double y) {
+  double w = 0, h = 0;
+  if (p) p->GetSize(&w, &h);
+  return {x, y, x + w, y + h};
+}
+
+// A dialog's panel is its first texture; null when it has none.
+inline const PictureElement* Panel(const CPicturesSet& set) {
+  for (const PictureElement& e : set.Elements())
+    if (e.kind == PictureElementKind::Texture && e.Picture()) return &e;
+  return nullptr;
+}
+
+// Every button lies on the dialog's panel: its pictures (the disabled one too) and where it takes clicks.
+inline void ExpectButtonsOnPanel(const CPicturesSet& set) {
+  const PictureElement* panel = Panel(set);
+  ASSERT_NE(panel, nullptr) << "no panel";
+  const Rect board = PictureRect(panel->Picture(), panel->x, panel->y);
+  for (const PictureElement& e : set.Elements()) {
+    if (e.kind != PictureElementKind::Button) continue;
+    for (const Rect& r : {HitRect(e), PictureRect(e.Picture(), e.x, e.y), PictureRect(e.picture2, e.x, e.y)})
+      EXPECT_TRUE(r.Inside(board)) << "button " << e.id << " (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << ","
+                                   << r.y2 << ") leaves the panel";
+  }
+}
+
+// Each of `ids` is hidden by the dialog at times: it must be a button that then shows its disabled
+// picture (a hidden touch area draws nothing, a button without one looks as if it took clicks).
+inline void ExpectHiddenButtonsDrawn(const CPicturesSet& set, const std::vector<int>& ids) {
+  for (const int id : ids) {
+    const PictureElement* e = set.FindElement(id);
+    ASSERT_NE(e, nullptr) << "id " << id;
+    EXPECT_EQ(e->kind, PictureElementKind::Button) << "id " << id << " draws nothing when hidden";
+    EXPECT_NE(e->picture2, nullptr) << "button " << id << " has no disabled picture";
+  }
 }
 
 // Every element of the file made it into the set.
