@@ -273,12 +273,13 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   cfg.wantFrame = [&](uint64_t frame) {
     for (const HeadlessShot& s : o.screenshots)
       if (s.frame == frame) return true;
-    return false;
+    return o.wantPixels && o.wantPixels(frame);
   };
   cfg.onPresent = [&](const plat::Image& img, uint64_t frame) {
     for (const HeadlessShot& s : o.screenshots)
       if (s.frame == frame && !plat::SavePng(img, s.path))
         std::fprintf(stderr, "mirrowvale-headless: cannot write %s\n", s.path.c_str());
+    if (o.onPixels) o.onPixels(img, frame);
   };
   cfg.afterPresent = [&](uint64_t frame) {
     r.frames = frame;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixels.h"
 #include "platform/window.h"
 
 struct HeadlessInput {
@@ -35,6 +36,9 @@ struct HeadlessOptions {
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
   std::function<void()> afterServices;  // tests: runs once every service exists
   std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
+  // Tests: frames to read back (asked before each frame is drawn), and what to do with their pixels.
+  std::function<bool(uint64_t frame)> wantPixels;
+  std::function<void(const plat::Image& frame, uint64_t n)> onPixels;
   // Tests: after afterFrame, input to deliver (records of earlier frames come with the next one); false
   // ends the run after this frame, which then counts as complete.
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more)> moreInput;
