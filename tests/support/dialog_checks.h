@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -82,14 +83,54 @@ inline Rect Place(const PictureElement& e) {
   return {e.x, e.y, e.x + w * e.scale, e.y + h * e.scale};
 }
 
+// The texels of a picture (ARGB), read from its texture while this lives; none when they cannot be.
+class PictureTexels {
+ public:
+  explicit PictureTexels(const CTextureInfo& pic) : pic_(pic) {
+    if (g_qor) texels_ = g_qor->Texture_Lock(pic.texture, true, 0, 0, 0, 0);
+    if (texels_) pitch_ = g_qor->Texture_GetWidth(pic.texture, false);
+    if (pic.isRegion) {
+      u0_ = static_cast<int>(pic.x);
+      v0_ = static_cast<int>(pic.y);
+    }
+  }
+  ~PictureTexels() {
+    if (texels_) g_qor->Texture_Unlock(pic_.texture);
+  }
+  PictureTexels(const PictureTexels&) = delete;
+  PictureTexels& operator=(const PictureTexels&) = delete;
+
+  bool Read() const { return texels_ != nullptr; }
+  int W() const { return static_cast<int>(pic_.width); }
+  int H() const { return static_cast<int>(pic_.height); }
+  uint32_t At(int u, int v) const { return texels_[static_cast<size_t>(v0_ + v) * pitch_ + u0_ + u]; }
+
+ private:
+  const CTextureInfo& pic_;
+  const uint32_t* texels_ = nullptr;
+  int pitch_ = 0, u0_ = 0, v0_ = 0;
+};
+
+// The box of a picture's texels that can be seen (alpha above a quarter), in picture pixels; the whole
+// picture when its texels cannot be read, an empty box when none can be seen.
+inline Rect OpaqueBounds(const CTextureInfo& pic) {
+  const PictureTexels t(pic);
+  if (!t.Read()) return {0, 0, pic.width, pic.height};
+  Rect r{1e9, 1e9, 0, 0};
+  for (int v = 0; v < t.H(); ++v)
+    for (int u = 0; u < t.W(); ++u)
+      if ((t.At(u, v) >> 24) > 0x40) r = {std::min<double>(r.x1, u), std::min<double>(r.y1, v),
+                                          std::max<double>(r.x2, u + 1), std::max<double>(r.y2, v + 1)};
+  return r.x1 > r.x2 ? Rect{0, 0, 0, 0} : r;
+}
+
 // How much of a shown dialog's panel (the set's largest picture) a frame of the logical screen shows:
 // the share of the panel's inner texels (opaque, and 6 texels or more from its outline, where the
 // drawing's filtering blends) that the frame shows at the panel's place, unchanged or as a neighbouring
-// texel. What is
-// drawn over the panel is left out: the set's later elements and every element of `over` (sets drawn
-// on the panel), with a margin for glows and knobs. A dialog drawn above everything shows about all of
-// its panel, one drawn under the match-3 board only what the board leaves free. -1 without a panel
-// whose texels can be read.
+// texel. What is drawn over the panel is left out: the set's later elements and every element of
+// `over` (sets drawn on the panel), with a margin for glows and knobs. A dialog drawn above everything
+// shows about all of its panel, one drawn under the match-3 board only what the board leaves free. -1
+// without a panel whose texels can be read.
 inline double PanelShown(const plat::Image& frame, const CPicturesSet& set,
                          std::initializer_list<const CPicturesSet*> over = {}) {
   const std::vector<PictureElement>& els = set.Elements();
@@ -115,17 +156,14 @@ inline double PanelShown(const plat::Image& frame, const CPicturesSet& set,
   for (const CPicturesSet* s : over)
     for (const PictureElement& e : s->Elements()) cover(*s, e);
 
-  const CTextureInfo& pic = *els[panel].Picture();
-  const uint32_t* texels = g_qor->Texture_Lock(pic.texture, true, 0, 0, 0, 0);
-  if (!texels) return -1;
-  const int pitch = g_qor->Texture_GetWidth(pic.texture, false);
-  const int u0 = pic.isRegion ? static_cast<int>(pic.x) : 0, v0 = pic.isRegion ? static_cast<int>(pic.y) : 0;
+  const PictureTexels texels(*els[panel].Picture());
+  if (!texels.Read()) return -1;
   const int left = static_cast<int>(els[panel].x + set.OffsetX()), top = static_cast<int>(els[panel].y + set.OffsetY());
-  const int pw = static_cast<int>(pic.width), ph = static_cast<int>(pic.height);
+  const int pw = texels.W(), ph = texels.H();
   // The inner texels: the opaque ones, worn down from the outline six times.
   std::vector<char> inner(static_cast<size_t>(pw) * ph);
   for (int v = 0; v < ph; ++v)
-    for (int u = 0; u < pw; ++u) inner[static_cast<size_t>(v) * pw + u] = (texels[static_cast<size_t>(v0 + v) * pitch + u0 + u] >> 24) == 0xFF;
+    for (int u = 0; u < pw; ++u) inner[static_cast<size_t>(v) * pw + u] = (texels.At(u, v) >> 24) == 0xFF;
   for (int pass = 0; pass < 6; ++pass) {
     std::vector<char> worn(inner.size(), 0);
     for (int v = 1; v + 1 < ph; ++v)
@@ -148,7 +186,7 @@ inline double PanelShown(const plat::Image& frame, const CPicturesSet& set,
       bool same = false;
       for (int dv = -1; dv <= 1 && !same; ++dv)
         for (int du = -1; du <= 1 && !same; ++du) {
-          const uint32_t n = texels[static_cast<size_t>(v0 + v + dv) * pitch + u0 + u + du];
+          const uint32_t n = texels.At(u + du, v + dv);
           same = true;
           for (int shift = 0; shift < 24; shift += 8)
             same = same && std::abs(static_cast<int>((n >> shift) & 0xFF) - static_cast<int>((f >> shift) & 0xFF)) <= 12;
@@ -156,7 +194,6 @@ inline double PanelShown(const plat::Image& frame, const CPicturesSet& set,
       shown += same;
     }
   }
-  g_qor->Texture_Unlock(pic.texture);
   return counted > 0 ? static_cast<double>(shown) / static_cast<double>(counted) : -1;
 }
 
