@@ -7,7 +7,7 @@ namespace {
 
 std::unique_ptr<CGameScreen> MakeHelp(CMessage* owner, const ScreenArgs& args) {
   auto help = std::make_unique<CHelp>();
-  help->ShowPage(owner, args.number, false);
+  help->ShowPage(owner, args.number, args.overBoard);
   return help;
 }
 

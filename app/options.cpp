@@ -20,8 +20,8 @@ constexpr int kScreenW = CSettings::kLogicalWidth, kScreenH = CSettings::kLogica
 
 // A set that fades in over its file's time. A file that cannot be read still gives a set that closes:
 // a click anywhere answers with closeId, so the player is never left behind an empty, modal set.
-std::unique_ptr<CPicturesSet> OpenSet(CMessage* owner, const char* file, int closeId) {
-  auto set = std::make_unique<CPicturesSet>(owner, 0);
+std::unique_ptr<CPicturesSet> OpenSet(CMessage* owner, const char* file, int closeId, int layer) {
+  auto set = std::make_unique<CPicturesSet>(owner, layer);
   if (!set->Load(file)) {
     if (g_qor) g_qor->System_Log("Dialog '%s' could not be read\n", file);
     set->AddTouch(closeId, 0, 0, kScreenW, kScreenH);
@@ -54,9 +54,9 @@ int COptions::ModeBox(int mode) {
   }
 }
 
-void COptions::Init(CMessage* owner, int unused) {
-  (void)unused;
-  set_ = OpenSet(this, kFile, kCancel);
+void COptions::Init(CMessage* owner, int layer) {
+  layer_ = layer;
+  set_ = OpenSet(this, kFile, kCancel, layer_);
   owner_ = owner;
 
   fullScreen_ = g_settings ? g_settings->Fullscreen() : true;
@@ -166,7 +166,7 @@ void COptions::ToggleFullScreen() {
   if (CanWorkInWindowedMode) return;  // the toggle stands until OK or Cancel
   // This screen holds no window: the box goes back and a notice says why.
   set_->SetChecked(kFullScreenBox, fullScreen_);
-  if (!noWindowed_) noWindowed_ = OpenSet(this, kNoWindowedFile, kNoticeOk);
+  if (!noWindowed_) noWindowed_ = OpenSet(this, kNoWindowedFile, kNoticeOk, layer_);
 }
 
 void COptions::Accept() {
@@ -195,7 +195,7 @@ void COptions::Accept() {
 namespace {
 std::unique_ptr<CGameScreen> MakeOptions(CMessage* owner, const ScreenArgs& args) {
   auto options = std::make_unique<COptions>();
-  options->Init(owner, args.number);
+  options->Init(owner, args.overBoard ? COptions::kOverBoardLayer : 0);
   return options;
 }
 }  // namespace

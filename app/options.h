@@ -25,6 +25,8 @@ class COptions : public CGameScreen {
   static constexpr int kHintsBox = 13;
   // The notice's button.
   static constexpr int kNoticeOk = 2;
+  // The layer of the dialog and its notice when opened over a match-3 board (as the help's high layers).
+  static constexpr int kOverBoardLayer = 130;
 
   // Game modes, as the profile keeps them in two flags (moves limit wins when both are set).
   static constexpr int kModeNone = 0, kModeTimed = 1, kModeMovesLimit = 2;
@@ -33,8 +35,8 @@ class COptions : public CGameScreen {
   ~COptions() override;
 
   // Loads the dialog and fades it in, with the boxes and sliders from the settings store and the
-  // active profile. The second argument is not used.
-  void Init(CMessage* owner, int unused = 0);
+  // active profile; its picture sets are drawn on `layer` (0: the default layer).
+  void Init(CMessage* owner, int layer = 0);
   void OnMessage(int message, CPicturesSet* sender) override;
 
   // A slider value as a percentage: rounded, and kept within 0..100 whatever the value.
@@ -68,6 +70,7 @@ class COptions : public CGameScreen {
   std::unique_ptr<CPicturesSet> set_;
   std::unique_ptr<CPicturesSet> noWindowed_;  // only while the notice is shown
   CMessage* owner_ = nullptr;
+  int layer_ = 0;
   bool fullScreen_ = false;    // as stored when the dialog opened
   bool customCursor_ = false;  // likewise
   double soundVolume_ = 0, musicVolume_ = 0;  // percent, likewise

@@ -13,6 +13,7 @@ struct ScreenArgs {
   int number = 0;      // level number, mini-game number, help page, options or hint mode
   int fileNumber = 0;  // match-3: the level file's number
   std::string name;    // hint file, story name
+  bool overBoard = false;  // options and help opened over a match-3 level draw above its board
 };
 
 // Makes, starts (Init / Open / ShowPage with the owner) and returns the screen; null when it cannot.

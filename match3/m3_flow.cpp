@@ -41,6 +41,14 @@ void RemoveAll(CPicturesSet& set, int id) {
   while (set.FindElement(id)) set.RemoveElement(id);
 }
 
+// Every piece of the level clears tiles of the colour: no one piece is worth showing beside its counter.
+bool EveryTypeRemoves(const CM3& board, int colour) {
+  const int count = std::clamp(board.itemTypeCount, 0, kM3MaxItemTypes);
+  for (int i = 0; i < count; ++i)
+    if (!board.itemTypes[i].RemovesTile(colour)) return false;
+  return count > 0;
+}
+
 }  // namespace
 
 void CM3::OpenGameDialog() {
@@ -81,7 +89,8 @@ void CM3::CreateInterface() {
     CTextureInfo* tile = M3ValidTileColour(colour) ? graphics.tiles.tile[colour - 1] : nullptr;
     d->AddTexture(tile, base, p.tileX - shift, kTileY, 0);
     d->SetScale(base, kCounterScale);
-    if (const CM3ItemType* type = ItemType(tileGoal.removingType[slot])) {
+    const CM3ItemType* type = ItemType(tileGoal.removingType[slot]);
+    if (type && !EveryTypeRemoves(*this, colour)) {
       d->AddTexture(type->picture, base + 1, p.typeX - shift, kTypeY, 0);
       d->SetScale(base + 1, kCounterScale);
     }

@@ -22,6 +22,11 @@ constexpr const char* kSkipFile = "dialogs\\skip_m3.xml";
 constexpr const char* kCounterFrame = "graph\\i\\iface_m3_field_smallest.png";
 constexpr const char* kCounterFont = "FONT_match3";
 
+// The board is drawn with the root screen on layer 110, above the game bar (the default layer 100);
+// every other dialog of a level (menu, results, skip, the options and help opened from it) draws
+// above the board.
+constexpr int kDialogLayer = 130;
+
 // Game dialog.
 constexpr int kLevelText = 8, kLimitPanel = 10, kLimitBar = 11, kTimedMarker = 12, kMovesMarker = 13;
 constexpr int kLimitText = 14, kCoinText = 15, kCoinGoalA = 16, kCoinGoalB = 17;

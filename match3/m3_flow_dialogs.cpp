@@ -13,9 +13,11 @@
 
 namespace {
 
+// Options and help over the board.
 ScreenArgs Args(int number) {
   ScreenArgs a;
   a.number = number;
+  a.overBoard = true;
   return a;
 }
 
@@ -82,7 +84,7 @@ void CM3::OnGameDialogMessage(int message) {
       if (levelStart.running && levelLoaded) break;
       if (flow.hint || levelOver || flow.menu) break;
       flow.gameDialog->Hide();
-      flow.menu = std::make_unique<CPicturesSet>(this);
+      flow.menu = std::make_unique<CPicturesSet>(this, m3flow::kDialogLayer);
       flow.menu->Load(m3flow::kMenuFile);
       flow.menu->FadeIn(-1);
       break;

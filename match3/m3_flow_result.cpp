@@ -32,7 +32,7 @@ void Clock(double seconds, int* m, int* s) {
 }  // namespace
 
 void CM3::ShowLevelComplete() {
-  flow.complete = std::make_unique<CPicturesSet>(this);
+  flow.complete = std::make_unique<CPicturesSet>(this, m3flow::kDialogLayer);
   CPicturesSet* d = flow.complete.get();
   d->Load(m3flow::kCompleteFile);
   flow.coinsTemplate = M3PickTemplate(d->GetText(m3flow::kCoinsText), m3flow::kCoinsTemplate, 1);
@@ -162,7 +162,7 @@ void CM3::FinishWonLevel() {
 void CM3::ShowLevelFailed() {
   CProfileManager* pm = g_profileManager;
   if (pm) pm->CountGreatTiming(true);
-  flow.failed = std::make_unique<CPicturesSet>(this);
+  flow.failed = std::make_unique<CPicturesSet>(this, m3flow::kDialogLayer);
   flow.failed->Load(m3flow::kFailedFile);
   if (movesLimitMode) {
     flow.failed->SetAlpha(m3flow::kOutOfMoves, 1.0);

@@ -186,7 +186,7 @@ void CM3::OfferSkip() {
       flow.neverOfferSkip || !g_profileManager)
     return;
   if (g_profileManager->GetTimeInLevel() <= m3flow::kSkipOfferSeconds) return;
-  flow.skip = std::make_unique<CPicturesSet>(this);
+  flow.skip = std::make_unique<CPicturesSet>(this, m3flow::kDialogLayer);
   flow.skip->Load(m3flow::kSkipFile);
   flow.skip->FadeIn(-1);
 }

@@ -207,7 +207,9 @@ TEST_F(ShippedGame, EveryLevelOfTheSequenceIsPlayable) {
   }
   EXPECT_EQ(problems, "");
   EXPECT_GE(entries, 6) << "the replay draw after the last level needs six Level entries";
-  EXPECT_EQ(largest, size_t{kColumns * kRows}) << "the set-up benchmark runs on a full board";
+  // An eleventh row would put the board's outline under the game bar (the board is centred on y 404).
+  EXPECT_EQ(largest, size_t{kColumns * (kRows - 1)})
+      << "the set-up benchmark runs on the largest board the game bar leaves room for";
 }
 
 // A sound little level, and one fault put into it at a time.

@@ -1,9 +1,10 @@
 // Match-3 levels of the sample sequence played through the whole program. A scripted player presses
 // Play once the menu takes clicks and, whenever the board is still, picks a swap that makes a line (the
 // one clearing most tiles when it plays to win, one clearing none when it plays to lose), clicking the
-// two pieces one after the other; it answers the result dialogs with their own buttons. The plays also
-// watch the menu around the levels: slid out it shows nothing and takes no button, and a player changed
-// from it rebuilds the root screen.
+// two pieces one after the other; it answers the result dialogs with their own buttons. Before it
+// answers a dialog it looks at the frame: the dialog's panel must be on the screen, not under the board.
+// The plays also watch the menu around the levels: slid out it shows nothing and takes no button, and a
+// player changed from it rebuilds the root screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,18 +14,23 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/change_name.h"
 #include "app/headless_runner.h"
+#include "app/help.h"
 #include "app/main_menu.h"
+#include "app/options.h"
 #include "app/profile_manager.h"
 #include "app/screen_factory.h"
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/m3_standart_item.h"
+#include "support/dialog_checks.h"
 #include "town/house.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +189,7 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
 constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
 
 struct Seen {
+  std::map<std::string, double> panelShown;  // by dialog: the share of its panel the frame showed
   int moves = 0;  // counted by the board of the last level played
   int levelsStarted = 0;
   int lastLevel = 0;
@@ -195,10 +202,22 @@ struct Seen {
 };
 
 // The scripted player: `toWin` decides its swaps, `plays` how many level screens it plays; it quits a
-// lost level and collects a won one.
+// lost level and collects a won one. With `tour` it first opens every dialog the level has besides its
+// results: the menu, the options from the menu, and the help from the game bar.
 class Player {
  public:
-  Player(bool toWin, int plays) : toWin_(toWin), plays_(plays) {}
+  Player(bool toWin, int plays, bool tour = false)
+      : toWin_(toWin), plays_(plays), tour_(tour ? Tour::Menu : Tour::Done) {}
+
+  // The frames whose pixels the player looks at, and the look. With MV_PLAY_SHOTS set, each frame
+  // looked at is also saved in that folder, for a look by eye.
+  bool WantsPixels(uint64_t frame) const { return look_ && frame == lookFrame_; }
+  void OnPixels(const plat::Image& img, uint64_t frame) {
+    if (!WantsPixels(frame)) return;
+    seen.panelShown[lookName_] = look_(img);
+    if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/" + lookName_ + ".png");
+    look_ = nullptr;
+  }
 
   // Input for the next frames; false once the player is done (back at the menu, or on a screen that
   // followed the last level it played).
@@ -235,13 +254,19 @@ class Player {
     seen.moves = b->movesMade;
     if (CPicturesSet* d = b->flow.complete.get()) {
       seen.completeDialog = true;
-      if (d->TakesClicks() && !b->flow.transferStarted) Act(frame, [&] { ClickElement(more, *d, 1, frame); });
+      if (d->TakesClicks() && !b->flow.transferStarted && !LookFirst("level complete", frame, Panel(&M3Flow::complete)))
+        Act(frame, [&] { ClickElement(more, *d, 1, frame); });
       return true;
     }
     if (CPicturesSet* d = b->flow.failed.get()) {
       seen.failedDialog = true;
       seen.outOfMoves = d->GetAlpha(10) == 1.0;
-      if (d->TakesClicks()) Act(frame, [&] { ClickElement(more, *d, 2, frame); });
+      if (d->TakesClicks() && !LookFirst("level failed", frame, Panel(&M3Flow::failed)))
+        Act(frame, [&] { ClickElement(more, *d, 2, frame); });
+      return true;
+    }
+    if (tour_ != Tour::Done) {
+      TourStep(*b, frame, more);
       return true;
     }
     if (!Still(*b) || b->levelOver) return true;
@@ -264,6 +289,84 @@ class Player {
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more, bool played)> atMenu;
 
  private:
+  enum class Tour { Menu, Options, Resume, Help, Done };
+
+  // The look at a dialog of the board's flow: the share of its panel the frame shows.
+  static std::function<double(const plat::Image&)> Panel(std::unique_ptr<CPicturesSet> M3Flow::*set) {
+    return [set](const plat::Image& img) {
+      CM3* b = Board();
+      return b && (b->flow.*set) ? mvtest::PanelShown(img, *(b->flow.*set)) : -1.0;
+    };
+  }
+  // Asks for the next frame's pixels, once for each dialog; true while that look is still to come.
+  bool LookFirst(const std::string& name, uint64_t frame, std::function<double(const plat::Image&)> look) {
+    if (seen.panelShown.count(name)) return false;
+    if (!look_) {
+      look_ = std::move(look);
+      lookName_ = name;
+      lookFrame_ = frame + 1;
+    }
+    busyUntil_ = lookFrame_ + 1;
+    return true;
+  }
+
+  // One step of the tour: the menu from the game bar, the options from the menu (cancelled), back to
+  // the board, the help from the game bar (closed); each looked at once it takes clicks.
+  void TourStep(CM3& b, uint64_t frame, std::vector<HeadlessInput>* more) {
+    CPicturesSet* bar = b.flow.gameDialog.get();
+    CPicturesSet* menu = b.flow.menu.get();
+    const auto* options = dynamic_cast<const COptions*>(b.flow.options.get());
+    const auto* help = dynamic_cast<const CHelp*>(b.flow.help.get());
+    switch (tour_) {
+      case Tour::Menu:
+        if (menu && menu->TakesClicks()) {
+          if (LookFirst("menu", frame, Panel(&M3Flow::menu))) return;
+          Act(frame, [&] { ClickElement(more, *menu, m3flow::kOptions, frame); });
+          tour_ = Tour::Options;
+        } else if (!menu && bar && bar->TakesClicks() && Still(b)) {
+          Act(frame, [&] { ClickElement(more, *bar, m3flow::kMenuButton, frame); });
+        }
+        return;
+      case Tour::Options:
+        if (options && options->picturesSet() && options->picturesSet()->TakesClicks()) {
+          const auto look = [](const plat::Image& img) {
+            const CM3* board = Board();
+            const auto* o = board ? dynamic_cast<const COptions*>(board->flow.options.get()) : nullptr;
+            return o && o->picturesSet() ? mvtest::PanelShown(img, *o->picturesSet()) : -1.0;
+          };
+          if (LookFirst("options from a level", frame, look)) return;
+          Act(frame, [&] { ClickElement(more, *options->picturesSet(), COptions::kCancel, frame); });
+          tour_ = Tour::Resume;
+        }
+        return;
+      case Tour::Resume:
+        if (!options && menu && menu->TakesClicks()) {
+          Act(frame, [&] { ClickElement(more, *menu, m3flow::kResume, frame); });
+          tour_ = Tour::Help;
+        }
+        return;
+      case Tour::Help:
+        if (help && help->background() && help->pageSet() && help->interfaceSet()) {
+          CPicturesSet* back = help->background();
+          CPicturesSet* buttons = help->interfaceSet();
+          if (back->FadeValue() != 1.0 || help->pageSet()->FadeValue() != 1.0 || !buttons->TakesClicks()) return;
+          const auto look = [](const plat::Image& img) {
+            const CM3* board = Board();
+            const auto* h = board ? dynamic_cast<const CHelp*>(board->flow.help.get()) : nullptr;
+            return h ? mvtest::PanelShown(img, *h->background(), {h->pageSet(), h->interfaceSet()}) : -1.0;
+          };
+          if (LookFirst("help from a level", frame, look)) return;
+          Act(frame, [&] { ClickElement(more, *buttons, CHelp::kClose, frame); });
+          tour_ = Tour::Done;
+        } else if (!help && !menu && bar && bar->TakesClicks() && Still(b)) {
+          Act(frame, [&] { ClickElement(more, *bar, m3flow::kHelpButton, frame); });
+        }
+        return;
+      case Tour::Done:
+        return;
+    }
+  }
+
   bool AtMenu(uint64_t frame, std::vector<HeadlessInput>* more) {
     if (seen.levelsStarted > 0 && !seen.levelAfterEnd && g_profileManager)
       seen.levelAfterEnd = g_profileManager->GetLevel();
@@ -306,6 +409,10 @@ class Player {
 
   bool toWin_;
   int plays_;
+  Tour tour_;
+  std::function<double(const plat::Image&)> look_;
+  std::string lookName_;
+  uint64_t lookFrame_ = 0;
   uint64_t busyUntil_ = 0;
   bool parked_ = false;  // the pointer went to rest during the town step
   CM3* board_ = nullptr;
@@ -425,19 +532,41 @@ HeadlessResult Play(const fs::path& user, Player* player, uint64_t cap,
   HeadlessOptions o = Road(user, cap);
   o.moreInput = [&](uint64_t frame, std::vector<HeadlessInput>* more) { return player->Step(frame, more); };
   if (watch) watch(&o);
+  // The player looks at the frames it wants besides those the test watches.
+  std::function<bool(uint64_t)> testWants = o.wantImage;
+  std::function<void(uint64_t, const plat::Image&)> testSees = o.onImage;
+  o.wantImage = [&, testWants](uint64_t frame) {
+    return player->WantsPixels(frame) || (testWants && testWants(frame));
+  };
+  o.onImage = [&, testWants, testSees](uint64_t frame, const plat::Image& img) {
+    player->OnPixels(img, frame);
+    if (testWants && testSees && testWants(frame)) testSees(frame, img);
+  };
   // The trails' bends come from the C library's generator: the same ones in every run.
   std::srand(1);
   return RunHeadless(o);
 }
 
+// Each dialog the player looked at showed its panel: about all of it (the pointer and the drawing's
+// edges aside), where a dialog under the board shows a few hundredths of it.
+void ExpectPanelsShown(const Seen& seen, std::initializer_list<const char*> dialogs) {
+  for (const char* d : dialogs) {
+    const auto it = seen.panelShown.find(d);
+    ASSERT_NE(it, seen.panelShown.end()) << d << " was not looked at";
+    EXPECT_GT(it->second, 0.9) << d << ": only this share of its panel is on the screen";
+  }
+}
+
 TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
-  // Lost: the three-move sample level in the moves-limit mode; the player quits from the result.
+  // Lost: the three-move sample level in the moves-limit mode; the player first opens the menu, the
+  // options and the help, and at the end quits from the result.
   {
     const fs::path user = UserFolder(
         "lost", "<profile name=\"T\" level=\"13\" InitStatus=\"0\" EnabledHints=\"0\" MovesLimitMode=\"1\" />");
-    Player player(false, 1);
+    Player player(false, 1, true);
     const HeadlessResult r = Play(user, &player, 1500);
     ASSERT_FALSE(r.failed) << SummaryLine(r);
+    ExpectPanelsShown(player.seen, {"menu", "options from a level", "help from a level", "level failed"});
     EXPECT_EQ(player.seen.lastLevel, 9);
     EXPECT_EQ(player.seen.moves, 3);
     EXPECT_TRUE(player.seen.failedDialog);
@@ -476,6 +605,7 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     ASSERT_FALSE(r.failed) << SummaryLine(r);
     EXPECT_TRUE(toT.done);
     EXPECT_EQ(playing, "T");
+    ExpectPanelsShown(player.seen, {"level complete"});
     EXPECT_TRUE(player.seen.completeDialog);
     EXPECT_FALSE(player.seen.failedDialog);
     EXPECT_EQ(player.seen.houseBuilding, 1);

@@ -83,15 +83,6 @@ int IntConversions(const std::string& pattern) {
   return n;
 }
 
-// Where an element draws, in set coordinates, before any slide.
-Rect Place(const PictureElement& e) {
-  if (e.kind == Kind::Text) return {e.x, e.y, e.w, e.h};
-  if (e.kind == Kind::Button || e.kind == Kind::Touch) return HitRect(e);
-  double w = 0, h = 0;
-  if (const CTextureInfo* p = e.Picture()) p->GetSize(&w, &h);
-  return {e.x, e.y, e.x + w * e.scale, e.y + h * e.scale};
-}
-
 class M3DialogTree : public ShippedTreeTest {
  protected:
   const char* Probe() const override { return "dialogs/m3_game.xml"; }

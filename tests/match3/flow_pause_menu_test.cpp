@@ -39,6 +39,7 @@ TEST_F(FlowMenuTest, TheMenuWaitsForTheOpeningFadeAndCoversTheBoard) {
   Press(b.flow.gameDialog.get(), m3flow::kMenuButton);
   ASSERT_NE(b.flow.menu, nullptr);
   CPicturesSet* menu = b.flow.menu.get();
+  EXPECT_GT(menu->layer, 110) << "under the root screen that draws the board";
   Press(b.flow.gameDialog.get(), m3flow::kMenuButton);  // a second menu is not stacked on the first
   EXPECT_EQ(b.flow.menu.get(), menu);
   EXPECT_FALSE(b.FlowTakesInput());
@@ -123,6 +124,8 @@ TEST_F(FlowMenuTest, AModeChangedInTheOptionsRebuildsTheGameDialogAndRestartsThe
   Press(b.flow.menu.get(), m3flow::kOptions);
   auto* options = dynamic_cast<COptions*>(b.flow.options.get());
   ASSERT_NE(options, nullptr);
+  // Not below the menu it is opened from (on one layer the newer set draws on top).
+  EXPECT_GE(options->picturesSet()->layer, b.flow.menu->layer);
   ASSERT_TRUE(RunUntil(
       [&] {
         options->picturesSet()->Update(static_cast<float>(kFlowDt), true);
@@ -152,15 +155,18 @@ TEST_F(FlowMenuTest, AModeChangedInTheOptionsRebuildsTheGameDialogAndRestartsThe
 
 TEST_F(FlowMenuTest, TheHelpButtonOpensPageOneAndTheClosedHelpIsDropped) {
   static int page = -1;
+  static bool overBoard = false;
   page = -1;
   RegisterScreenMaker(ScreenKind::Help, [](CMessage*, const ScreenArgs& args) -> std::unique_ptr<CGameScreen> {
     page = args.number;
+    overBoard = args.overBoard;
     return std::make_unique<CGameScreen>();
   });
   CM3& b = Play(StillLevel({{0, 0}}));
   Opened();
   Press(b.flow.gameDialog.get(), m3flow::kHelpButton);
   EXPECT_EQ(page, 1);
+  EXPECT_TRUE(overBoard) << "the help is drawn above the board";
   ASSERT_NE(b.flow.help, nullptr);
   Press(b.flow.gameDialog.get(), m3flow::kHelpButton);  // a second press stacks nothing
   b.OnMessage(kMsgHelpClosed, nullptr);

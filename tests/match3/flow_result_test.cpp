@@ -136,6 +136,7 @@ TEST_F(FlowResultTest, AfterTwentyMinutesInALevelSkippingWinsIt) {
   Profile().TimeInLevel = 1200.5;
   Frame();
   ASSERT_NE(b.flow.skip, nullptr);
+  EXPECT_GT(b.flow.skip->layer, 110) << "under the root screen that draws the board";
   ASSERT_TRUE(RunUntil([&] { return b.flow.skip->FadeValue() == 1.0; }, 2));
   Press(b.flow.skip.get(), m3flow::kKeepPlaying);
   ASSERT_TRUE(RunUntil([&] { return b.flow.skip == nullptr; }, 2));

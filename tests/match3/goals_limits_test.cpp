@@ -166,5 +166,24 @@ TEST_F(GoalsTest, TheClockRunsFromTheFirstMoveAndNotUnderDialogs) {
   EXPECT_TRUE(b.levelOver);
 }
 
+// Beside each tile counter the bar shows the piece that clears the tile, the last one when several do;
+// none when every piece of the level does, since then no piece is the one to look for.
+TEST_F(GoalsTest, TheCounterShowsTheClearingPieceUnlessEveryPieceClearsTheTile) {
+  const std::vector<std::string> items = {"<Item fname=\"fig_0\" remove_tile1=\"1\" remove_tile2=\"2\"/>",
+                                          "<Item fname=\"fig_1\" remove_tile1=\"1\"/>",
+                                          "<Item fname=\"fig_2\" remove_tile1=\"1\" remove_tile2=\"2\"/>"};
+  CM3& b = Play(LevelXml(items, {{0, 0, "Item=\"1\" Tiles=\"1\""},
+                                 {1, 0, "Item=\"2\" Tiles=\"2\""},
+                                 {2, 0, "Item=\"3\""},
+                                 {0, 1, "Item=\"2\""}}));
+  ASSERT_EQ(b.tileGoal.coloursInUse, 2);
+  CPicturesSet& bar = *b.flow.gameDialog;
+  EXPECT_NE(bar.FindElement(m3flow::kCounterBase[0]), nullptr);
+  EXPECT_EQ(bar.FindElement(m3flow::kCounterBase[0] + 1), nullptr) << "every piece clears yellow";
+  const PictureElement* piece = bar.FindElement(m3flow::kCounterBase[1] + 1);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->Picture(), b.ItemType(2)->picture);
+}
+
 }  // namespace
 }  // namespace mvtest

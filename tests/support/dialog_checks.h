@@ -1,18 +1,25 @@
 #pragma once
 // Checks of a loaded picture-set file shared by the tests of the shipped dialogs: nothing skipped, the
 // ids a screen drives there as the right kinds and no others, pictures and fonts found, texts within
-// their boxes, buttons with their glow, on the screen and apart.
+// their boxes, buttons with their glow, on the screen and apart; and how much of a shown dialog's
+// panel a frame really shows.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "media/font.h"
 #include "media/resource_manager.h"
 #include "media/texture_info.h"
+#include "platform/pixels.h"
 
 namespace mvtest {
 
@@ -97,6 +104,135 @@ inline void ExpectHiddenButtonsDrawn(const CPicturesSet& set, const std::vector<
     EXPECT_EQ(e->kind, PictureElementKind::Button) << "id " << id << " draws nothing when hidden";
     EXPECT_NE(e->picture2, nullptr) << "button " << id << " has no disabled picture";
   }
+}
+
+// Where an element draws, in set coordinates, before any slide: its text box (where the box has no
+// right or bottom edge, as far as its text reaches), its hit rectangle or its picture.
+inline Rect Place(const PictureElement& e) {
+  if (e.kind == PictureElementKind::Text) {
+    const auto* font = static_cast<const CFont*>(e.resource);
+    const double w = font && e.Text() ? font->GetStringWidth(e.Text(), e.scale) : 0;
+    const double h = font ? font->GetHeight(e.scale) : 0;
+    return {e.x, e.y, e.w > -10000 ? e.w : e.x + w, e.h > -10000 ? e.h : e.y + h};
+  }
+  if (e.kind == PictureElementKind::Button || e.kind == PictureElementKind::Touch) return HitRect(e);
+  double w = 0, h = 0;
+  if (const CTextureInfo* p = e.Picture()) p->GetSize(&w, &h);
+  return {e.x, e.y, e.x + w * e.scale, e.y + h * e.scale};
+}
+
+// The texels of a picture (ARGB), read from its texture while this lives; none when they cannot be.
+class PictureTexels {
+ public:
+  explicit PictureTexels(const CTextureInfo& pic) : pic_(pic) {
+    if (g_qor) texels_ = g_qor->Texture_Lock(pic.texture, true, 0, 0, 0, 0);
+    if (texels_) pitch_ = g_qor->Texture_GetWidth(pic.texture, false);
+    if (pic.isRegion) {
+      u0_ = static_cast<int>(pic.x);
+      v0_ = static_cast<int>(pic.y);
+    }
+  }
+  ~PictureTexels() {
+    if (texels_) g_qor->Texture_Unlock(pic_.texture);
+  }
+  PictureTexels(const PictureTexels&) = delete;
+  PictureTexels& operator=(const PictureTexels&) = delete;
+
+  bool Read() const { return texels_ != nullptr; }
+  int W() const { return static_cast<int>(pic_.width); }
+  int H() const { return static_cast<int>(pic_.height); }
+  uint32_t At(int u, int v) const { return texels_[static_cast<size_t>(v0_ + v) * pitch_ + u0_ + u]; }
+
+ private:
+  const CTextureInfo& pic_;
+  const uint32_t* texels_ = nullptr;
+  int pitch_ = 0, u0_ = 0, v0_ = 0;
+};
+
+// The box of a picture's texels that can be seen (alpha above a quarter), in picture pixels; the whole
+// picture when its texels cannot be read, an empty box when none can be seen.
+inline Rect OpaqueBounds(const CTextureInfo& pic) {
+  const PictureTexels t(pic);
+  if (!t.Read()) return {0, 0, pic.width, pic.height};
+  Rect r{1e9, 1e9, 0, 0};
+  for (int v = 0; v < t.H(); ++v)
+    for (int u = 0; u < t.W(); ++u)
+      if ((t.At(u, v) >> 24) > 0x40) r = {std::min<double>(r.x1, u), std::min<double>(r.y1, v),
+                                          std::max<double>(r.x2, u + 1), std::max<double>(r.y2, v + 1)};
+  return r.x1 > r.x2 ? Rect{0, 0, 0, 0} : r;
+}
+
+// How much of a shown dialog's panel (the set's largest picture) a frame of the logical screen shows:
+// the share of the panel's inner texels (opaque, and 6 texels or more from its outline, where the
+// drawing's filtering blends) that the frame shows at the panel's place, unchanged or as a neighbouring
+// texel. What is drawn over the panel is left out: the set's later elements and every element of
+// `over` (sets drawn on the panel), with a margin for glows and knobs. A dialog drawn above everything
+// shows about all of its panel, one drawn under the match-3 board only what the board leaves free. -1
+// without a panel whose texels can be read.
+inline double PanelShown(const plat::Image& frame, const CPicturesSet& set,
+                         std::initializer_list<const CPicturesSet*> over = {}) {
+  const std::vector<PictureElement>& els = set.Elements();
+  size_t panel = els.size();
+  double area = 0;
+  for (size_t i = 0; i < els.size(); ++i) {
+    const CTextureInfo* p = els[i].kind == PictureElementKind::Texture ? els[i].Picture() : nullptr;
+    if (p && p->width * p->height * els[i].scale * els[i].scale > area) {
+      panel = i;
+      area = p->width * p->height * els[i].scale * els[i].scale;
+    }
+  }
+  if (panel == els.size() || els[panel].scale != 1.0 || !g_qor) return -1;
+  constexpr double kMargin = 12;
+  std::vector<Rect> covers;
+  auto cover = [&](const CPicturesSet& s, const PictureElement& e) {
+    if (e.kind == PictureElementKind::Mask) return;
+    const Rect r = Place(e);
+    covers.push_back({r.x1 + s.OffsetX() - kMargin, r.y1 + s.OffsetY() - kMargin, r.x2 + s.OffsetX() + kMargin,
+                      r.y2 + s.OffsetY() + kMargin});
+  };
+  for (size_t i = panel + 1; i < els.size(); ++i) cover(set, els[i]);
+  for (const CPicturesSet* s : over)
+    for (const PictureElement& e : s->Elements()) cover(*s, e);
+
+  const PictureTexels texels(*els[panel].Picture());
+  if (!texels.Read()) return -1;
+  const int left = static_cast<int>(els[panel].x + set.OffsetX()), top = static_cast<int>(els[panel].y + set.OffsetY());
+  const int pw = texels.W(), ph = texels.H();
+  // The inner texels: the opaque ones, worn down from the outline six times.
+  std::vector<char> inner(static_cast<size_t>(pw) * ph);
+  for (int v = 0; v < ph; ++v)
+    for (int u = 0; u < pw; ++u) inner[static_cast<size_t>(v) * pw + u] = (texels.At(u, v) >> 24) == 0xFF;
+  for (int pass = 0; pass < 6; ++pass) {
+    std::vector<char> worn(inner.size(), 0);
+    for (int v = 1; v + 1 < ph; ++v)
+      for (int u = 1; u + 1 < pw; ++u) {
+        const size_t i = static_cast<size_t>(v) * pw + u;
+        worn[i] = inner[i] && inner[i - 1] && inner[i + 1] && inner[i - pw] && inner[i + pw];
+      }
+    inner.swap(worn);
+  }
+  long counted = 0, shown = 0;
+  for (int v = 0; v < ph; ++v) {
+    for (int u = 0; u < pw; ++u) {
+      const int x = left + u, y = top + v;
+      if (!inner[static_cast<size_t>(v) * pw + u] || x < 0 || y < 0 || x >= frame.w || y >= frame.h) continue;
+      bool hidden = false;
+      for (const Rect& r : covers) hidden = hidden || (x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2);
+      if (hidden) continue;
+      ++counted;
+      const uint32_t f = frame.At(x, y);
+      bool same = false;
+      for (int dv = -1; dv <= 1 && !same; ++dv)
+        for (int du = -1; du <= 1 && !same; ++du) {
+          const uint32_t n = texels.At(u + du, v + dv);
+          same = true;
+          for (int shift = 0; shift < 24; shift += 8)
+            same = same && std::abs(static_cast<int>((n >> shift) & 0xFF) - static_cast<int>((f >> shift) & 0xFF)) <= 12;
+        }
+      shown += same;
+    }
+  }
+  return counted > 0 ? static_cast<double>(shown) / static_cast<double>(counted) : -1;
 }
 
 // Every element of the file made it into the set.
