@@ -498,13 +498,15 @@ struct Box {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 Box BoardBox(const CM3& b) {
+  // The margin holds what a piece draws around itself while it still flies in past the board's edge.
+  constexpr int kMargin = 16;
   Box box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
   for (const auto& cell : b.cells) {
     if (!cell) continue;
-    box.x1 = std::min(box.x1, static_cast<int>(cell->screenX) - 8);
-    box.y1 = std::min(box.y1, static_cast<int>(cell->screenY) - 8);
-    box.x2 = std::max(box.x2, static_cast<int>(cell->screenX + b.cellW) + 8);
-    box.y2 = std::max(box.y2, static_cast<int>(cell->screenY + b.cellH) + 8);
+    box.x1 = std::min(box.x1, static_cast<int>(cell->screenX) - kMargin);
+    box.y1 = std::min(box.y1, static_cast<int>(cell->screenY) - kMargin);
+    box.x2 = std::max(box.x2, static_cast<int>(cell->screenX + b.cellW) + kMargin);
+    box.y2 = std::max(box.y2, static_cast<int>(cell->screenY + b.cellH) + kMargin);
   }
   return box;
 }
