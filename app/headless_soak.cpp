@@ -81,7 +81,9 @@ uint64_t ScreenHash(const plat::Image& img, int pointerX, int pointerY) {
   return h;
 }
 
-std::string Where() {
+}  // namespace
+
+std::string SoakWhere() {
   std::string s = "app state " + std::to_string(g_app ? g_app->State() : -1);
   if (g_profileManager) s += ", profile level " + std::to_string(g_profileManager->GetLevel());
   if (!g_mainMenu) return s;
@@ -108,6 +110,8 @@ std::string Where() {
   s += top ? (top->TakesClicks() ? ", top set takes clicks" : ", top set fading or sliding") : ", no set";
   return s;
 }
+
+namespace {
 
 // The random player: every few frames one action, chosen by draws from its own generator.
 class SoakPlayer {
@@ -312,7 +316,7 @@ SoakResult RunSoak(const SoakOptions& so) {
     if (!r.stuck && watch.Look(ScreenHash(img, px, py), clicked, seconds, so.stuckSeconds)) {
       r.stuck = true;
       r.stuckFrame = frame;
-      r.where = Where();
+      r.where = SoakWhere();
       if (!so.stuckShot.empty()) plat::SavePng(img, so.stuckShot);
     }
     clicked = false;

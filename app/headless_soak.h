@@ -35,5 +35,8 @@ struct SoakResult {
 
 SoakResult RunSoak(const SoakOptions& options);
 
+// What the game shows now: the screen, the level and its dialogs, the profile's level position.
+std::string SoakWhere();
+
 // One line: seed, frames, what the player did, how far the profile went, and a stuck screen.
 std::string SoakSummary(const SoakOptions& options, const SoakResult& r);
