@@ -4,6 +4,8 @@
 // Printed per seed: what the player did, the wall time and frames per second, and the resident memory
 // at the first menu frame and at the end. Exits with 1 when a run failed or its screen stopped changing
 // for 60 s of game time while clicks arrived (a frame of it is written as soak_stuck_<seed>.png).
+// Only the frames looked at are drawn unless SOAK_DRAW_ALL is set; SOAK_TRACE=n prints what the game
+// shows every n frames.
 #include <unistd.h>
 
 #include <chrono>
