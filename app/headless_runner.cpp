@@ -56,19 +56,6 @@ plat::WindowMessage Message(plat::Msg m, uint64_t wParam = 0, int64_t lParam = 0
   return w;
 }
 
-// Logical 1366 x 768 position to client pixels: the inverse of the engine's mapping, which is linear
-// in each axis (a scale and an offset), read off two points.
-void LogicalToClient(int x, int y, int* cx, int* cy) {
-  float x0 = 0, y0 = 0, x1 = 1000, y1 = 1000;
-  if (g_qor) {
-    g_qor->Input_ScreenToGame(&x0, &y0);
-    g_qor->Input_ScreenToGame(&x1, &y1);
-  }
-  double ax = (x1 - x0) / 1000.0, ay = (y1 - y0) / 1000.0;
-  *cx = ax != 0 ? static_cast<int>(std::lround((x - x0) / ax)) : x;
-  *cy = ay != 0 ? static_cast<int>(std::lround((y - y0) / ay)) : y;
-}
-
 // Delivers the scripted messages of each frame and, after the last frame, a close request.
 class ScriptedInput final : public plat::MessageSource {
  public:
@@ -157,6 +144,19 @@ std::string DefaultGameFolder() {
 }
 
 }  // namespace
+
+// Logical 1366 x 768 position to client pixels: the inverse of the engine's mapping, which is linear
+// in each axis (a scale and an offset), read off two points.
+void LogicalToClient(int x, int y, int* cx, int* cy) {
+  float x0 = 0, y0 = 0, x1 = 1000, y1 = 1000;
+  if (g_qor) {
+    g_qor->Input_ScreenToGame(&x0, &y0);
+    g_qor->Input_ScreenToGame(&x1, &y1);
+  }
+  double ax = (x1 - x0) / 1000.0, ay = (y1 - y0) / 1000.0;
+  *cx = ax != 0 ? static_cast<int>(std::lround((x - x0) / ax)) : x;
+  *cy = ay != 0 ? static_cast<int>(std::lround((y - y0) / ay)) : y;
+}
 
 void AddClick(HeadlessOptions* o, int x, int y, uint64_t frame) {
   HeadlessInput in;
@@ -281,6 +281,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         std::fprintf(stderr, "mirrowvale-headless: cannot write %s\n", s.path.c_str());
     if (o.wantImage && o.onImage && o.wantImage(frame)) o.onImage(frame, img);
   };
+  cfg.drawFrame = o.drawFrame;
   cfg.afterPresent = [&](uint64_t frame) {
     r.frames = frame;
     if (g_app) r.startupState = g_app->State();

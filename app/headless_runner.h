@@ -36,9 +36,12 @@ struct HeadlessOptions {
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
   std::function<void()> afterServices;  // tests: runs once every service exists
   std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
-  // Tests: the pictures of the frames that wantImage picks, read back as they are presented.
+  // Tests and benchmarks: the pictures of the frames that wantImage picks (besides the screenshots),
+  // read back as they are presented.
   std::function<bool(uint64_t frame)> wantImage;
   std::function<void(uint64_t frame, const plat::Image& img)> onImage;
+  // Long runs: when given, only the frames it picks are drawn into the back buffer (see PlatformConfig).
+  std::function<bool(uint64_t frame)> drawFrame;
   // Tests: after afterFrame, input to deliver (records of earlier frames come with the next one); false
   // ends the run after this frame, which then counts as complete.
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more)> moreInput;
@@ -57,6 +60,9 @@ struct HeadlessResult {
 
 // Parses the command line of mirrowvale-headless; false with a message on a bad argument.
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* out, std::string* error);
+
+// A logical 1366 x 768 position in client pixels (the frames read back are in client pixels).
+void LogicalToClient(int x, int y, int* cx, int* cy);
 
 // Adds a left press and release at a logical position, a key press (down and up) or typed text.
 void AddClick(HeadlessOptions* o, int x, int y, uint64_t frame);

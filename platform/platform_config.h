@@ -52,6 +52,9 @@ struct PlatformConfig {
   std::function<bool(uint64_t frame)> wantFrame;
   std::function<void(const Image& backBuffer, uint64_t frame)> onPresent;
   std::function<void(uint64_t frame)> afterPresent;  // every present, read back or not
+  // Long headless runs: false leaves out the draws into the back buffer for that frame (everything else
+  // runs, render targets are drawn), so that only the frames looked at cost the rasteriser.
+  std::function<bool(uint64_t frame)> drawFrame;
   bool textureSurfacesPow2 = false;  // power-of-two texture surfaces, as older cards have
   bool audioWithoutDevice = false;   // the mixer is pumped by the test
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/device_gl.h"
+#include "platform/platform_config.h"
 
 namespace plat::gfx {
 
@@ -121,7 +122,10 @@ bool Device::PrepareDraw() {
 
 void Device::DrawStreamed(unsigned mode, const void* v, int vertices, int stride, int perPrimitive,
                           bool indexed) {
-  if (!v || vertices <= 0 || !PrepareDraw()) return;
+  if (!v || vertices <= 0) return;
+  const PlatformConfig& cfg = Config();
+  if (!target_ && cfg.drawFrame && !cfg.drawFrame(presents_ + 1)) return;
+  if (!PrepareDraw()) return;
   Gl& gl = *gl_;
   const int chunk = kBatchVertices / perPrimitive * perPrimitive;
   const auto* p = static_cast<const uint8_t*>(v);
