@@ -8,7 +8,7 @@
 #include "effects/beam_particle_system.h"
 #include "effects/spline_flyer.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "match3/m3.h"
 #include "match3/m3_render_cell.h"
 #include "match3/m3_render_hooks.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace {
 

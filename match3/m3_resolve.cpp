@@ -7,7 +7,7 @@
 
 #include "match3/m3.h"
 #include "match3/m3_resolve_reactions.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 #include <utility>
 
