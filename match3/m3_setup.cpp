@@ -6,6 +6,7 @@
 #include "effects/spline_flyer.h"
 #include "engine/qor.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "media/resource_manager.h"
 
@@ -136,7 +137,7 @@ void CM3::SetupCellPiece(CM3Cell& cell) {
     if ((rule.kind == kM3ItemBombButton || rule.kind == kM3ItemBombBombButton) && !ValidPieceGroup(value))
       return;  // no such group: no piece
     // A kind whose class is not there makes no piece; the cell stays for the refill.
-    std::unique_ptr<CM3Item> piece = CreateM3Item(rule.kind, value);
+    std::unique_ptr<CM3Item> piece = M3MakePiece(rule.kind, a);
     if (!piece) return;
     const bool hasPosition = rule.kind != kM3ItemStone && rule.kind != kM3ItemKaplja;
     const double px = piece->x, py = piece->y;
