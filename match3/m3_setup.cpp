@@ -37,9 +37,6 @@ constexpr PieceRule kPieceRules[] = {
     {&M3CellAttributes::Bottle, kM3ItemBottle},
 };
 
-// Bomb and bomb-button pieces exist for groups 1 and 2 only.
-constexpr bool ValidPieceGroup(int g) { return g == 1 || g == 2; }
-
 std::unique_ptr<CParticleSystem> StartParticles(ParticleDescription* desc, double x, double y) {
   auto ps = std::make_unique<CParticleSystem>();
   ps->Init(desc);
@@ -69,7 +66,13 @@ void CM3::SetupBoard() {
       SetupCellBombButton(*cell);
     }
   }
+  for (auto& cell : cells) {
+    CM3Item* piece = cell ? cell->item.get() : nullptr;
+    if (!piece) continue;
+    if (auto after = M3PieceKindOf(piece->kind).afterSetup) after(*piece);  // the toggle buttons' blocking
+  }
   RerollStartPosition();
+  M3Notify(kM3NoticeHintsBoardReady, *this);
 }
 
 void CM3::SetupCellWalls(CM3Cell& cell) {
@@ -134,9 +137,8 @@ void CM3::SetupCellPiece(CM3Cell& cell) {
   for (const PieceRule& rule : kPieceRules) {
     const int value = a.*rule.attr;
     if (value == 0) continue;
-    if ((rule.kind == kM3ItemBombButton || rule.kind == kM3ItemBombBombButton) && !ValidPieceGroup(value))
-      return;  // no such group: no piece
-    // A kind whose class is not there makes no piece; the cell stays for the refill.
+    // Every value goes to the kind's maker unchanged, which says what it makes of it; a kind without a
+    // maker makes no piece and the cell stays for the refill.
     std::unique_ptr<CM3Item> piece = M3MakePiece(rule.kind, a);
     if (!piece) return;
     const bool hasPosition = rule.kind != kM3ItemStone && rule.kind != kM3ItemKaplja;
