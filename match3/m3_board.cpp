@@ -2,6 +2,7 @@
 
 #include "gui/picture_hooks.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void CM3::ClearBoard() {
   dying.clear();
   boardEffects.clear();
   smallEffects.clear();
+  M3Notify(kM3NoticeFreeFlyers, *this);
+  M3Notify(kM3NoticeResetHints, *this);
 
   levelLoaded = false;
   levelCoinTotal = 0;

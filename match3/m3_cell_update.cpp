@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "match3/m3.h"
-#include "match3/m3_cell_update_hooks.h"
 #include "match3/m3_cell_update_steps.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {
@@ -51,10 +51,17 @@ void PlaceInCell(CM3Cell& cell, std::unique_ptr<CM3Item> piece) {
   cell.item = std::move(piece);
 }
 
+// The bonus the cell waits for, with its appearance effects; null while the board cannot make it.
+std::unique_ptr<CM3Item> MakePendingBonus(CM3Cell& cell) {
+  auto make = M3PieceKindOf(kM3ItemBonus).makeForCell;
+  return make ? make(cell, cell.pendingBonus) : nullptr;
+}
+
 // The marked piece leaves through its Destroy (into the dying list), and the cell takes what follows
 // it: a pending bonus, a spawned piece, what the piece held, or nothing for a while.
 void RemoveMarkedPiece(CM3* board, CM3Cell& cell) {
-  std::unique_ptr<CM3Item> successor = M3TakeSuccessor(*cell.item, cell);
+  const M3PieceKind& kind = M3PieceKindOf(cell.item->kind);
+  std::unique_ptr<CM3Item> successor = kind.takeSuccessor ? kind.takeSuccessor(*cell.item, cell) : nullptr;
   const bool wasStandard = cell.item->kind == kM3ItemStandart;
   cell.DestroyItem(false);
   if (wasStandard && cell.respawn) cell.blocking[1] = false;
@@ -73,7 +80,7 @@ void RemoveMarkedPiece(CM3* board, CM3Cell& cell) {
     piece->spawnEffectActive = true;
     piece->spawnEffectTime = 0;
     PlaceInCell(cell, std::move(piece));
-  } else if (auto bonus = M3MakePendingBonus(cell, cell.pendingBonus)) {
+  } else if (auto bonus = MakePendingBonus(cell)) {
     PlaceInCell(cell, std::move(bonus));
     if (board) PlaySample(board->sounds.bonusAppears);
   } else {
@@ -109,14 +116,14 @@ void CM3Cell::Update(double dt) {
   UpdatePiece(board, *this, dt);
   if (refillDelay > 0) refillDelay = std::max(0.0, refillDelay - dt);
   if (incoming) incoming->Update(dt);
-  if (fog) M3UpdateFog(*this, dt);
-  if (blackFog) M3UpdateBlackFogEffect(*this, dt);
+  if (fog) M3RunCellStep(kM3CellFog, *this, dt);
+  if (blackFog) M3RunCellStep(kM3CellBlackFog, *this, dt);
   M3UpdateCellBlast(board, *this, dt);
   M3UpdateCellIce(board, *this, dt);
   M3UpdateCellFloorButton(*this, dt);
-  M3UpdateBurning(*this, dt);
-  if (zhuk) M3UpdateZhuk(*this, dt);
+  M3RunCellStep(kM3CellBurning, *this, dt);
+  if (zhuk) M3RunCellStep(kM3CellBeetle, *this, dt);
   M3UpdateCellNoFire(board, *this, dt);
-  M3UpdateCannonTarget(*this, dt);
+  M3RunCellStep(kM3CellCannonTarget, *this, dt);
   M3UpdateCellFades(*this, dt);
 }

@@ -6,7 +6,7 @@
 #include "effects/particle_system.h"
 #include "match3/m3.h"
 #include "match3/m3_cell_update_steps.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "match3/m3.h"
-#include "match3/m3_move_hooks.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool NeverFalls(const CM3Item& item) {
     case kM3ItemBombButton:
       return true;
     case kM3ItemStone:
-      return M3StoneType(&item) == 1;
+      return M3AskPiece(&item, kM3AskStoneType) == 1;
     default:
       return false;
   }

@@ -2,7 +2,7 @@
 // with none left it reshuffles, with one left after a move it offers a dice. The reshuffle's cross-fade
 // runs here too.
 #include "match3/m3.h"
-#include "match3/m3_move_hooks.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void CM3::IdleHint(double dt) {
     possibleMoves = CountPossibleMoves();
     if (possibleMoves == 0 || reshuffle.forced) {
       StartReshuffle();
-    } else if (possibleMoves < 2 && movesMade > 0 && M3BonusTypeAvailable(kDiceBonus)) {
+    } else if (possibleMoves < 2 && movesMade > 0 && M3AskKind(kM3ItemBonus, kM3AskBonusTypeAvailable, kDiceBonus)) {
       int x = 0, y = 0;
       if (FindDicePlace(&x, &y)) {
         CM3Cell* cell = Cell(x, y);
@@ -51,6 +51,6 @@ void CM3::IdleHint(double dt) {
   reshuffle.wavePosition = reshuffle.waveSpeed = 0;
   if (reshuffle.forced) {
     reshuffle.forced = false;
-    M3MarkActivatedDiceDone(*this);
+    M3Notify(kM3NoticeDiceDone, *this);
   }
 }

@@ -8,7 +8,8 @@
 #include "effects/beam_particle_system.h"
 #include "effects/spline_flyer.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {
@@ -163,7 +164,7 @@ void CM3Item::UpdateSwap(double dt) {
   std::swap(mine->item, target->item);
   PlaceAtCell(*this, board, fromX, fromY);
   if (partner) PlaceAtCell(*partner, board, partner->fromX, partner->fromY);
-  M3SwapCommitHooks(this, partner);
+  M3SwapCommit(this, partner);
 }
 
 void CM3Item::UpdateBounce(double dt) {
@@ -176,32 +177,4 @@ void CM3Item::UpdateBounce(double dt) {
   }
   PlaceAtCell(*this, CM3::Current(), fromX, fromY);
   y += std::sin(bouncePhase) * (2.0 - 2.0 * bouncePhase / kBounceEnd);
-}
-
-std::unique_ptr<CM3Item> CreateM3Item(int kind, int value) {
-  switch (kind) {
-    case kM3ItemStandart:
-      return std::make_unique<CM3StandartItem>(value);
-    default:
-      return nullptr;  // the other classes join as they are written
-  }
-}
-
-void M3SwapCommitHooks(CM3Item* a, CM3Item* b) {
-  if (!a || !b) return;
-  // In this order, first with a as the special piece, then with b: a bonus swapped with a standard
-  // piece takes its colour and cell and activates; a key tries to slide towards its coin (a refusal
-  // sets the standard piece's key flag); a coin half tries to join its other half (coin flag). Each
-  // reaction is written with its piece class; until then a swap commits with no reaction.
-}
-
-bool M3StumpWants(const CM3Item* stump, int colour) {
-  (void)colour;
-  (void)stump;
-  return false;  // until the stump class exists no stump collects
-}
-
-void M3StumpCollect(CM3Item* stump, std::unique_ptr<CSplineFlyer> flight) {
-  (void)stump;
-  (void)flight;
 }

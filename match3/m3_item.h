@@ -6,7 +6,6 @@
 #include <memory>
 
 class CBeamParticleSystem;
-class CSplineFlyer;
 
 // The kind of a piece; every piece class's constructor sets its own.
 enum CM3ItemKind : int32_t {
@@ -105,17 +104,3 @@ class CM3Item {
   void UpdateSwap(double dt);
   void UpdateBounce(double dt);
 };
-
-// Piece creation by kind for the set-up, refills and later piece producers. `value` is the level
-// attribute's value (the colour for a standard piece). Kinds without a class yet give null.
-std::unique_ptr<CM3Item> CreateM3Item(int kind, int value);
-
-// A stump's side of the hand-over of a removed standard piece: whether it is collecting and needs this
-// colour now, and taking the piece's flight (counting it, completing when full). They answer false and
-// do nothing until the stump class exists.
-bool M3StumpWants(const CM3Item* stump, int colour);
-void M3StumpCollect(CM3Item* stump, std::unique_ptr<CSplineFlyer> flight);
-
-// Runs after a committed swap of a and b (already in their new cells): the bonus, key and coin
-// reactions of the two pieces. Each reaction belongs to its piece class.
-void M3SwapCommitHooks(CM3Item* a, CM3Item* b);

@@ -8,6 +8,7 @@
 #include "engine/message_box.h"
 #include "engine/qor.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_piece_kinds.h"
 #include "media/resource_manager.h"
 
 namespace {
@@ -95,7 +96,7 @@ bool CM3::LoadLevelFile(int number) {
     for (const TiXmlElement* el = level->FirstChildElement(); el; el = el->NextSiblingElement()) {
       if (std::strcmp(el->Value(), "Item") == 0) {
         const char* fname = el->Attribute("fname");
-        if (!fname) return false;  // the rest of the file is not read
+        if (!fname) return false;  // the rest of the file (and the hint checkpoints) is not read
         if (itemTypeCount >= kM3MaxItemTypes) continue;
         CM3ItemType& type = itemTypes[itemTypeCount];
         type.fname = fname;
@@ -128,5 +129,6 @@ bool CM3::LoadLevelFile(int number) {
       }
     }
   }
+  M3Notify(kM3NoticeHintCheckpoints, *this);
   return true;
 }

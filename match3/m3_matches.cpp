@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "match3/m3.h"
-#include "match3/m3_move_hooks.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace {
 
@@ -67,11 +67,11 @@ bool CM3::IsSelectable(int x, int y) const {
     case kM3ItemKaplja:
       return true;
     case kM3ItemCoin:
-      return M3HalfCoinPickable(item);
+      return M3AskPiece(item, kM3AskHalfCoinPickable) != 0;
     case kM3ItemBonus:
-      return M3BonusType(item) != 6;
+      return M3AskPiece(item, kM3AskBonusType) != 6;
     case kM3ItemKey:
-      return !M3KeySliding(item);
+      return M3AskPiece(item, kM3AskKeySliding) == 0;
     default:
       return false;  // bombs, buttons, boxes, stones, leaves, fire, cannons, trunks, bottles, stumps
   }

@@ -7,7 +7,7 @@
 
 #include "app/profile_manager.h"
 #include "match3/m3.h"
-#include "match3/m3_move_hooks.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int CM3::CanSwap(int x1, int y1, int x2, int y2) {
   const bool armed = throughWallHintArmed;
   throughWallHintArmed = false;
   const SwapVerdict v = JudgeSwap(*this, x1, y1, x2, y2);
-  if (v == SwapVerdict::kWall && armed) M3ShowThroughWallHint(*this);
+  if (v == SwapVerdict::kWall && armed) M3Notify(kM3NoticeThroughWall, *this);
   return v == SwapVerdict::kAllowed ? 1 : 0;
 }
 
@@ -68,11 +68,10 @@ bool CM3::SwapMakesMatch(int x1, int y1, int x2, int y2) {
   bool valid = FindMatches(grid, nullptr) != 0;
   // A bonus can always be swapped.
   if (!valid) valid = a->GetItemKind() == kM3ItemBonus || b->GetItemKind() == kM3ItemBonus;
-  // Every special piece is asked, whatever the others answered.
-  const bool key = M3KeySwapTest(*this, grid, x1, y1, x2, y2);
-  const bool coin = M3CoinHalvesSwapTest(*this, grid, x1, y1, x2, y2);
-  const bool drop = M3KapljaSwapTest(*this, grid, x1, y1, x2, y2);
-  return valid || key || coin || drop;
+  // Every special piece is asked, whatever the others answered: keys, coin halves, drops.
+  for (const int kind : {kM3ItemKey, kM3ItemCoin, kM3ItemKaplja})
+    if (auto test = M3PieceKindOf(kind).swapTest; test && test(*this, grid, x1, y1, x2, y2)) valid = true;
+  return valid;
 }
 
 bool CM3::MakeMove(int x1, int y1, int x2, int y2) {
@@ -85,9 +84,9 @@ bool CM3::MakeMove(int x1, int y1, int x2, int y2) {
   StartSwap(*second, x1, y1, valid);
   if (!valid) return true;  // animated there and back; nothing counts
 
-  M3TickFire(*this);
-  M3TickZhuks(*this);
-  M3ResetCoinHalves(*this);
+  M3Notify(kM3NoticeFireTick, *this);
+  M3Notify(kM3NoticeBeetlesTick, *this);
+  M3Notify(kM3NoticeCoinHalvesTick, *this);
   lastMove.active[0] = lastMove.active[1] = true;
   lastMove.x[0] = x1;
   lastMove.y[0] = y1;
@@ -96,12 +95,12 @@ bool CM3::MakeMove(int x1, int y1, int x2, int y2) {
 
   // A star bonus never uses up the last move of a moves-limited level.
   const bool secondIsBonus = second->kind == kM3ItemBonus;
-  const bool star = secondIsBonus ? M3BonusType(second) == 3 : M3BonusType(first) == 3;
+  const bool star = secondIsBonus ? M3AskPiece(second, kM3AskBonusType) == 3 : M3AskPiece(first, kM3AskBonusType) == 3;
   const int added = g_profileManager ? g_profileManager->GetAddedMoves() : 0;
   const bool lastMoveFree = movesLimitMode && star && movesMade + 1 >= added + MovesLimit;
   if (!lastMoveFree) {
     if (movesMade < INT32_MAX) ++movesMade;
-    M3CountDownHintArrows(*this);
+    M3Notify(kM3NoticeHintArrows, *this);
   }
   possibleMoves = 0;
   settleTimer = 0;

@@ -6,7 +6,7 @@
 
 #include "app/profile_manager.h"
 #include "match3/m3.h"
-#include "match3/m3_move_hooks.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void CM3::OnBoardMouseDown(double px, double py, bool open) {
     s.pressedX = x;
     s.pressedY = y;
   }
-  M3BonusClick(*this, x, y);
+  if (auto click = M3PieceKindOf(kM3ItemBonus).click) click(*this, x, y);
 }
 
 void CM3::OnBoardMouseMove(double px, double py, bool open) {

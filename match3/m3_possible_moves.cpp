@@ -4,7 +4,7 @@
 
 #include "match3/m3.h"
 #include "match3/m3_matches.h"
-#include "match3/m3_move_hooks.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int CountMoves(CM3& board, int stopAt) {
     for (int x = 0; x < kM3Columns && !enough(); ++x) {
       const CM3Cell* cell = board.Cell(x, y);
       if (!cell) continue;
-      if (cell->GetItemKind() == kM3ItemBonus && M3BonusType(cell->item.get()) != kStarBonus) ++count;
+      if (cell->GetItemKind() == kM3ItemBonus && M3AskPiece(cell->item.get(), kM3AskBonusType) != kStarBonus) ++count;
       if (cell->pendingBonus == kDiceBonus) ++count;
       if (x + 1 < kM3Columns) trySwap(x, y, x + 1, y);
     }
@@ -110,7 +110,7 @@ bool CM3::IsBonusCandidate(int x, int y, int type) const {
     for (const auto& cell : cells) {
       if (!cell) continue;
       if (cell->pendingBonus == kDiceBonus) return false;
-      if (cell->GetItemKind() == kM3ItemBonus && M3BonusType(cell->item.get()) == kDiceBonus) return false;
+      if (cell->GetItemKind() == kM3ItemBonus && M3AskPiece(cell->item.get(), kM3AskBonusType) == kDiceBonus) return false;
     }
   }
   const CM3Cell* cell = Cell(x, y);

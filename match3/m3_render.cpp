@@ -9,8 +9,8 @@
 #include "gui/picture_colored_rect.h"
 #include "match3/m3.h"
 #include "match3/m3_render_cell.h"
-#include "match3/m3_render_hooks.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void CM3::RenderBoard() {
   const double overlay = std::trunc(BorderAlpha() * kOverlayStrength * 255.0 + 0.5);
   if (overlay > 0) DrawColoredRect(0, 0, kScreenW, kScreenH, static_cast<uint32_t>(overlay) << 24);
   if (!levelLoaded) {
-    M3RenderHintArrows(*this);
+    M3DrawBoard(kM3DrawHintArrows, *this);
     return;
   }
 
@@ -112,7 +112,7 @@ void CM3::RenderBoard() {
       case kLayerBoardEffects:
         for (const auto& effect : boardEffects)
           if (effect) effect->Render(kEffectPassBoard);
-        M3RenderFlyers(*this);
+        M3DrawBoard(kM3DrawFlyers, *this);
         break;
       case kM3LayerPieces:
         RenderPieceLayer(existing, count);
@@ -123,7 +123,7 @@ void CM3::RenderBoard() {
         break;
     }
   }
-  M3RenderHintArrows(*this);
+  M3DrawBoard(kM3DrawHintArrows, *this);
 }
 
 void CM3::RenderBoardEffectsAbove() {

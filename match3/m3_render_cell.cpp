@@ -6,8 +6,7 @@
 
 #include "effects/particle_system.h"
 #include "match3/m3.h"
-#include "match3/m3_cell_update_hooks.h"
-#include "match3/m3_render_hooks.h"
+#include "match3/pieces/m3_piece_kinds.h"
 #include "media/texture_info.h"
 
 namespace {
@@ -58,10 +57,10 @@ void GoalTile(const Draw& d, CM3Cell& c, int colour) {
 }
 
 // Layers 2 and 31 (the cannon target's), 11, 28, 29.
-void CannonTarget(const Draw& d, CM3Cell& c, int layer) { M3RenderCannonTarget(c, layer, d.alpha); }
-void Burning(const Draw& d, CM3Cell& c, int) { M3RenderBurning(c, d.alpha); }
-void Fog(const Draw& d, CM3Cell& c, int) { M3RenderFog(c, d.alpha); }
-void Zhuk(const Draw&, CM3Cell& c, int) { M3RenderZhuk(c); }
+void CannonTarget(const Draw& d, CM3Cell& c, int layer) { M3DrawCell(kM3DrawCannonTarget, c, layer, d.alpha); }
+void Burning(const Draw& d, CM3Cell& c, int layer) { M3DrawCell(kM3DrawBurning, c, layer, d.alpha); }
+void Fog(const Draw& d, CM3Cell& c, int layer) { M3DrawCell(kM3DrawFog, c, layer, d.alpha); }
+void Zhuk(const Draw& d, CM3Cell& c, int layer) { M3DrawCell(kM3DrawBeetle, c, layer, d.alpha); }
 
 // Layer 3: only stumps draw there.
 void StumpBase(const Draw&, CM3Cell& c, int) {
@@ -70,20 +69,17 @@ void StumpBase(const Draw&, CM3Cell& c, int) {
 
 // The pieces' own layers other than 14.
 void Pieces(const Draw&, CM3Cell& c, int layer) {
-  if (c.item) {
-    c.item->Render(layer);
-    if (layer == 37 && c.item->kind == kM3ItemBonus) M3RenderBonusBolts(*c.item);
-  }
+  if (c.item) c.item->Render(layer);  // a bonus draws its bolts last in its own layer 37
   if (c.incoming) c.incoming->Render(layer);
 }
 
 // Layers 5 and 6.
 void NoFireMark(const Draw& d, CM3Cell& c, int) {
-  if (c.attr.DisableFire == 0 || M3CannonTargetShown(c)) return;
+  if (c.attr.DisableFire == 0 || M3AskCell(kM3CellCannonTargetShown, c)) return;
   Pic(d.board->graphics.chainFireIce.disableFire, c.screenX - 11, c.screenY - 10, d.alpha, 1.0);
 }
 void NoFireFlames(const Draw& d, CM3Cell& c, int) {
-  if (c.attr.DisableFire == 0 || M3CannonTargetShown(c)) return;
+  if (c.attr.DisableFire == 0 || M3AskCell(kM3CellCannonTargetShown, c)) return;
   Particles(c.noFire[0], d.alpha);
   Particles(c.noFire[1], d.alpha);
 }
@@ -91,7 +87,7 @@ void NoFireFlames(const Draw& d, CM3Cell& c, int) {
 // Layer 7.
 void FloorButtonTop(const Draw& d, CM3Cell& c, int) {
   const CM3Cell::BombButtonState& b = c.bombButton;
-  if (!b.present || M3CannonTargetShown(c)) return;
+  if (!b.present || M3AskCell(kM3CellCannonTargetShown, c)) return;
   const M3BombGraphics& g = d.board->graphics.bombs;
   const double o = b.triggered ? b.fade : d.alpha;
   const double x = c.screenX, y = c.screenY;
@@ -178,12 +174,12 @@ void Blast(const Draw& d, CM3Cell& c, int) {
     Particles(c.blast.effect[0], d.alpha);
     Particles(c.blast.effect[1], d.alpha);
   }
-  M3RenderCannonTarget(c, 31, d.alpha);
+  M3DrawCell(kM3DrawCannonTarget, c, 31, d.alpha);
 }
 
 // Layer 35: black fog covers everything else of the layer.
 void TopEffects(const Draw& d, CM3Cell& c, int) {
-  if (M3RenderBlackFog(c, d.alpha)) return;
+  if (M3DrawCell(kM3DrawBlackFog, c, 35, d.alpha)) return;
   Particles(c.bombButton.idle3, 1.0);
   Particles(c.bonusEffect, 1.0);
   Particles(c.tile.clearEffect, 1.0);

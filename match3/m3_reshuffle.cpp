@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace {
 

@@ -3,14 +3,29 @@
 // to every reaction in a fixed order.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "match3/m3.h"
-#include "match3/m3_resolve_reactions.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {
+
+// The reactions to the matched cells, in the order they run. Without a match only the last ones run,
+// from the trunks on.
+constexpr M3ReactionStep kReactionOrder[] = {
+    kM3ReactBoxes,  kM3ReactBombButtons,   kM3ReactLeaves,  kM3ReactFog,   kM3ReactBlackFog,
+    kM3ReactFire,   kM3ReactBeetles,       kM3ReactCannons, kM3ReactToggleButtons, kM3ReactWalls,
+    kM3ReactTrunks, kM3ReactBonusFromMatches, kM3ReactCoins, kM3ReactKeys, kM3ReactBonuses,
+};
+constexpr size_t kNoMatchReactionsFrom = 10;
+static_assert(kReactionOrder[kNoMatchReactionsFrom] == kM3ReactTrunks);
+
+void RunReactions(CM3& board, const M3Reaction& r, size_t from) {
+  for (size_t i = from; i < std::size(kReactionOrder); ++i) M3RunReaction(kReactionOrder[i], board, r);
+}
 
 void BreakChain(CM3& board, CM3Cell& cell, CM3Item& piece) {
   piece.chained = false;
@@ -46,11 +61,7 @@ void CM3::ResolveMatches() {
   CopyItemGrid(grid);
   const int count = FindMatches(grid, mask);
   if (count == 0) {
-    M3TrunkBoardScan(*this, mask);
-    M3BonusFromMatches(*this, mask);
-    M3CoinBoardScan(*this, mask, false);
-    M3KeyBoardScan(*this, mask, false);
-    M3BonusBoardScan(*this, mask, false);
+    RunReactions(*this, M3Reaction{mask, false, movesMade, false}, kNoMatchReactionsFrom);
     return;
   }
   matchedTriples = count > INT32_MAX - matchedTriples ? INT32_MAX : matchedTriples + count;
@@ -87,7 +98,8 @@ void CM3::ResolveMatches() {
         playerMovedSerial[playerMarked ? 1 : 0] = piece->serial;
         playerMarked = byPlayer = true;
       }
-      if (cell->bombButton.present) M3TriggerBombButton(*this, x, y);
+      if (cell->bombButton.present)
+        if (auto press = M3PieceKindOf(kM3ItemBombButton).floorButton) press(*this, x, y);
     }
   }
 
@@ -98,19 +110,5 @@ void CM3::ResolveMatches() {
   else
     PlaySample(sounds.secondCollapse);
 
-  M3BoxBoardScan(*this, mask);
-  M3BombButtonBoardScan(*this, mask);
-  M3LeafBoardScan(*this, mask);
-  M3ClearFogByMask(*this, mask);
-  M3UpdateBlackFog(*this, mask, movesMade);
-  M3FireBoardScan(*this, mask, byPlayer);
-  M3WakeZhuksByMask(*this, mask);
-  M3CannonBoardScan(*this, mask);
-  M3ToggleButtonBoardScan(*this, mask, false);
-  M3BreakWallsByMask(*this, mask);
-  M3TrunkBoardScan(*this, mask);
-  M3BonusFromMatches(*this, mask);
-  M3CoinBoardScan(*this, mask, false);
-  M3KeyBoardScan(*this, mask, false);
-  M3BonusBoardScan(*this, mask, false);
+  RunReactions(*this, M3Reaction{mask, byPlayer, movesMade, false}, 0);
 }

@@ -5,7 +5,7 @@
 #include "effects/spline_flyer.h"
 #include "engine/qor.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
 namespace {

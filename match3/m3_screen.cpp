@@ -8,6 +8,7 @@
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_piece_kinds.h"
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
 
@@ -87,9 +88,13 @@ void CM3::Update(double dt) {
     }
   }
   bombBlink.groups = groups;
-  // The fire sources' start waits for the fire pieces; until then the state stays at 1.
+  // The fire sources start once no trunk is opening and they could be marked.
+  if (fireStartState == 1 && !M3AskKind(kM3ItemTrunk, kM3AskTrunkOpening) &&
+      M3AskKind(kM3ItemFireSource, kM3AskFireSourcesDone))
+    fireStartState = 2;
 
   UpdateBoardRules();
+  M3RunFrameStep(kM3FrameFlyers, *this, dt);
   UpdateDying(dt);
   UpdateEffects(dt);
   if (!boardEffects.empty()) settleTimer = 0;
@@ -100,12 +105,14 @@ void CM3::Update(double dt) {
     if (auto* hint = dynamic_cast<CHint*>(flow.hint.get()); hint && hint->mode() == 1) hint->Hide();
   }
   UpdateLevelStartFade(dt);
+  M3RunFrameStep(kM3FrameHints, *this, dt);
   UpdateBombBlink(dt, lastGroup);
   UpdateLimitDisplay();
   UpdateScatter(dt);
   OfferSkip();
   UpdateCoinTransfer(dt);
   UpdateGoalCounters(dt);
+  M3RunFrameStep(kM3FrameBonusSettling, *this, dt);
 }
 
 void CM3::UpdateDying(double dt) {

@@ -6,7 +6,8 @@
 #include "effects/spline_flyer.h"
 #include "engine/qor.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/resource_manager.h"
 
 namespace {
@@ -35,9 +36,6 @@ constexpr PieceRule kPieceRules[] = {
     {&M3CellAttributes::Trunk, kM3ItemTrunk},
     {&M3CellAttributes::Bottle, kM3ItemBottle},
 };
-
-// Bomb and bomb-button pieces exist for groups 1 and 2 only.
-constexpr bool ValidPieceGroup(int g) { return g == 1 || g == 2; }
 
 std::unique_ptr<CParticleSystem> StartParticles(ParticleDescription* desc, double x, double y) {
   auto ps = std::make_unique<CParticleSystem>();
@@ -68,7 +66,13 @@ void CM3::SetupBoard() {
       SetupCellBombButton(*cell);
     }
   }
+  for (auto& cell : cells) {
+    CM3Item* piece = cell ? cell->item.get() : nullptr;
+    if (!piece) continue;
+    if (auto after = M3PieceKindOf(piece->kind).afterSetup) after(*piece);  // the toggle buttons' blocking
+  }
   RerollStartPosition();
+  M3Notify(kM3NoticeHintsBoardReady, *this);
 }
 
 void CM3::SetupCellWalls(CM3Cell& cell) {
@@ -133,10 +137,9 @@ void CM3::SetupCellPiece(CM3Cell& cell) {
   for (const PieceRule& rule : kPieceRules) {
     const int value = a.*rule.attr;
     if (value == 0) continue;
-    if ((rule.kind == kM3ItemBombButton || rule.kind == kM3ItemBombBombButton) && !ValidPieceGroup(value))
-      return;  // no such group: no piece
-    // A kind whose class is not there makes no piece; the cell stays for the refill.
-    std::unique_ptr<CM3Item> piece = CreateM3Item(rule.kind, value);
+    // Every value goes to the kind's maker unchanged, which says what it makes of it; a kind without a
+    // maker makes no piece and the cell stays for the refill.
+    std::unique_ptr<CM3Item> piece = M3MakePiece(rule.kind, a);
     if (!piece) return;
     const bool hasPosition = rule.kind != kM3ItemStone && rule.kind != kM3ItemKaplja;
     const double px = piece->x, py = piece->y;

@@ -29,7 +29,7 @@
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "support/dialog_checks.h"
 #include "town/house.h"
 

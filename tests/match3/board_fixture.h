@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/resource_manager.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"

@@ -8,7 +8,7 @@
 
 #include "item_engine.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace mvtest {
 

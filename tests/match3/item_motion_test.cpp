@@ -3,6 +3,7 @@
 
 #include "effects/beam_particle_system.h"
 #include "item_fixture.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace mvtest {
 namespace {
@@ -184,14 +185,16 @@ TEST_F(ItemMotionTest, SpawnBeamStartsOnceAtTheCellCentreAndIsDroppedWhenFinishe
 TEST_F(ItemMotionTest, KindsAndSerials) {
   EXPECT_EQ(CM3Item::GetKind(nullptr), -1);
   const int32_t next = CM3Item::PeekNextSerial();
-  auto a = CreateM3Item(kM3ItemStandart, 3);
-  auto b = CreateM3Item(kM3ItemStandart, 3);
+  M3CellAttributes colour4;
+  colour4.Item = 4;
+  auto a = M3MakePiece(kM3ItemStandart, colour4);
+  auto b = M3MakePiece(kM3ItemStandart, colour4);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(CM3Item::GetKind(a.get()), kM3ItemStandart);
   EXPECT_EQ(static_cast<CM3StandartItem*>(a.get())->GetColour(), 3);
   EXPECT_EQ(a->serial, next);
   EXPECT_EQ(b->serial, next + 1);
-  for (int k = kM3ItemBombBombButton; k <= kM3ItemKindLast; ++k) EXPECT_EQ(CreateM3Item(k, 1), nullptr) << k;
+  for (int k = kM3ItemBombBombButton; k <= kM3ItemKindLast; ++k) EXPECT_EQ(M3MakePiece(k, colour4), nullptr) << k;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "item_fixture.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace mvtest {
 

@@ -2,6 +2,7 @@
 // floor buttons, chains and the fly-in.
 #include "board_fixture.h"
 #include "effects/spline_flyer.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 namespace mvtest {
 namespace {
@@ -57,6 +58,28 @@ TEST_F(SetupBoardTest, OnePiecePerCellByPrecedence) {
   EXPECT_EQ(b.Cell(2, 0)->item, nullptr);
   ASSERT_NE(b.Cell(4, 0), nullptr);
   EXPECT_EQ(b.Cell(4, 0)->item, nullptr);
+}
+
+// A bomb or bomb button of any group value is made by its kind's maker with the cell's attributes;
+// the kind says what an unknown group means, and no rule of lower precedence applies instead.
+TEST_F(SetupBoardTest, BombGroupsOutsideOneAndTwoReachTheirMaker) {
+  static std::vector<int> asked;
+  asked.clear();
+  const int kinds[] = {kM3ItemBombButton, kM3ItemBombBombButton, kM3ItemLeaf};
+  M3PieceKind saved[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = M3EditPieceKind(kinds[i]);
+    M3EditPieceKind(kinds[i]).make = [](const M3CellAttributes& a) -> std::unique_ptr<CM3Item> {
+      asked.push_back(a.BombButtonItem * 100 + a.BombBombButton * 10 + a.Bricks);
+      return std::make_unique<CM3StandartItem>(-1);
+    };
+  }
+  CM3& b = StartLevel(LevelXml(Items(4), {{0, 0, "BombButtonItem=\"5\" Bricks=\"1\""},
+                                          {1, 0, "BombBombButton=\"-3\""},
+                                          {2, 0, "BombButtonItem=\"2\""}}));
+  for (int i = 0; i < 3; ++i) M3EditPieceKind(kinds[i]) = saved[i];
+  EXPECT_EQ(asked, (std::vector<int>{501, -30, 200}));
+  for (int x = 0; x < 3; ++x) EXPECT_NE(b.Cell(x, 0)->item, nullptr) << x;
 }
 
 TEST_F(SetupBoardTest, AStandardPieceFliesInToItsCell) {

@@ -5,18 +5,21 @@
 #include "effects/spline_flyer.h"
 #include "engine/qor.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_standart_item.h"
 
 namespace {
 
-// The first stump, row by row, that collects this colour now; null when none does.
+// The first collector (a stump), row by row, that needs this colour now; null when none does.
 CM3Item* FindCollectingStump(const CM3* board, int colour) {
   if (!board || colour < 0) return nullptr;
   for (int y = 0; y < kM3Rows; ++y)
     for (int x = 0; x < kM3Columns; ++x) {
       const CM3Cell* cell = board->Cell(x, y);
       CM3Item* item = cell ? cell->item.get() : nullptr;
-      if (CM3Item::GetKind(item) == kM3ItemStump && M3StumpWants(item, colour)) return item;
+      if (!item) continue;
+      const M3PieceKind& k = M3PieceKindOf(item->kind);
+      if (k.wantsColour && k.collect && k.wantsColour(*item, colour)) return item;
     }
   return nullptr;
 }
@@ -35,7 +38,7 @@ void CM3StandartItem::Destroy() {
     // Into the stump: no animation of its own; the caller deletes the piece.
     auto flight = std::make_unique<CSplineFlyer>();
     flight->BuildWideArc(x, y, stump->x + 30, stump->y + 18);
-    M3StumpCollect(stump, std::move(flight));
+    M3PieceKindOf(stump->kind).collect(*stump, std::move(flight));
     removed = true;
     return;
   }

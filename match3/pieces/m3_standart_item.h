@@ -95,3 +95,6 @@ class CM3StandartItem : public CM3Item {
 
 // True exactly when some stump collecting pieces needs this piece's colour now.
 bool StumpCompleteTest(const CM3Item* piece);
+
+// Enters the standard piece in the piece table (its maker: the colour Item - 1, or -1 for a random one).
+void M3RegisterStandartItem();

@@ -1,10 +1,11 @@
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 #include <utility>
 
 #include "effects/spline_flyer.h"
 #include "engine/qor.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 CM3StandartItem::CM3StandartItem(int c) : colour(c) { kind = kM3ItemStandart; }
 
@@ -61,4 +62,10 @@ CTextureInfo* CM3StandartItem::Picture() const {
   const CM3* board = CM3::Current();
   const CM3ItemType* type = board ? board->ItemType(colour) : nullptr;
   return type ? type->picture : nullptr;
+}
+
+void M3RegisterStandartItem() {
+  M3EditPieceKind(kM3ItemStandart).make = [](const M3CellAttributes& a) -> std::unique_ptr<CM3Item> {
+    return std::make_unique<CM3StandartItem>(a.Item != 0 ? a.Item - 1 : -1);
+  };
 }

@@ -4,7 +4,7 @@
 
 #include "effects/spline_flyer.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 
 void CM3StandartItem::Update(double dt) {
   if (blinkActive) blinkPhase += 16.0 * dt;

@@ -3,7 +3,7 @@
 
 #include "effects/beam_particle_system.h"
 #include "match3/m3.h"
-#include "match3/m3_standart_item.h"
+#include "match3/pieces/m3_standart_item.h"
 #include "media/texture_info.h"
 
 void CM3StandartItem::Render(int layer) {
