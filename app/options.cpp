@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
@@ -14,6 +12,8 @@
 #include "media/sound_sample.h"
 #include "media/sound_volume.h"
 #include "platform/audio/sound_buffer.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 
 namespace {
 constexpr int kScreenW = CSettings::kLogicalWidth, kScreenH = CSettings::kLogicalHeight;
@@ -185,7 +185,7 @@ void COptions::Accept() {
     if (selectedMode_ != initialMode_ && g_profileManager->Active()) {
       g_profileManager->SetTimedMode(selectedMode_ == kModeTimed);
       g_profileManager->SetMovesLimitMode(selectedMode_ == kModeMovesLimit);
-      modeChanged_ = true;
+      end.modeChanged = true;
       g_profileManager->Save();
     }
   }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/profile_manager.h"
 #include "match3/m3.h"
 #include "match3/m3_move_hooks.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/hint.h"
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
+#include "shell/profile_manager.h"
 
 void CM3::Start(CMessage* newOwner) {
   StartBoard(newOwner);
@@ -97,7 +96,7 @@ void CM3::Update(double dt) {
   UpdateLevelClockAndGoals(dt);
   if (hideMoveHintRequested) {
     hideMoveHintRequested = false;
-    if (auto* hint = dynamic_cast<CHint*>(flow.hint.get()); hint && hint->mode() == 1) hint->Hide();
+    if (flow.hint) flow.hint->CloseOnMove();
   }
   UpdateLevelStartFade(dt);
   UpdateBombBlink(dt, lastGroup);
@@ -193,7 +192,7 @@ void CM3::OfferSkip() {
 
 bool CM3::FlowTakesInput() const {
   if (flow.help || flow.menu || flow.complete || flow.failed || flow.options || flow.skip) return false;
-  if (const auto* hint = dynamic_cast<const CHint*>(flow.hint.get()); hint && hint->mode() == 0) return false;
+  if (flow.hint && flow.hint->HoldsInput()) return false;
   return !levelStart.running;
 }
 

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
-#include "app/profile_manager.h"
 #include "effects/particle_fixture.h"
 #include "effects/particle_readers.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
+#include "shell/game_clock.h"
+#include "shell/profile_manager.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
 #include "town/house.h"
