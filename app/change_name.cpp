@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/enter_name.h"
-#include "app/game_screen.h"
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_message.h"
+#include "shell/game_screen.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "app/game_screen.h"
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_message.h"
 #include "media/font.h"
+#include "shell/game_screen.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

@@ -2,17 +2,18 @@
 
 #include "app/enter_name.h"
 #include "app/main_menu.h"
-#include "app/profile_manager.h"
 #include "app/veiled_app.h"
 #include "engine/program_control.h"
 #include "gui/deferred_delete.h"
 #include "gui/widget_main_wnd.h"
 #include "gui/widget_manager.h"
 #include "media/settings.h"
+#include "shell/game_clock.h"
+#include "shell/profile_manager.h"
+#include "shell/town_progress.h"
 #include "town/house.h"
 
 CGame* g_game = nullptr;
-double g_gameClock = 0;
 
 CGame::CGame() = default;
 
@@ -49,6 +50,7 @@ void CGame::CreateScreens() {
   g_game = this;
   house_ = std::make_unique<CHouse>();
   g_house = house_.get();
+  g_townProgress = house_.get();
   house_->Load(this);
   if (g_profileManager && g_profileManager->ProfileCount() > 0) {
     menu_ = std::make_unique<CMainMenu>();
@@ -66,6 +68,7 @@ void CGame::DropScreens() {
   // they are deleted once the frame's walks are over.
   DeleteLater(std::move(menu_));
   if (g_house == house_.get()) g_house = nullptr;
+  if (g_townProgress == house_.get()) g_townProgress = nullptr;
   DeleteLater(std::move(house_));
   DeleteLater(std::move(firstName_));
 }
@@ -86,6 +89,10 @@ void CGame::OnMessage(int message, CPicturesSet*) {
       DeleteLater(std::move(firstName_));
       menu_ = std::make_unique<CMainMenu>();
       menu_->Init(this);
+      break;
+    case kMsgStoryReady:
+      // The town has finished a build whose step tells a story.
+      if (g_mainMenu && house_) g_mainMenu->StartStory(house_->lastStory());
       break;
     default:
       break;

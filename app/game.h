@@ -20,7 +20,7 @@ class CGame : public CWidget, public CMessage {
   static CGame* Create();
   // The town, then the controller or the first-name form, then the town's progress.
   void CreateScreens();
-  // 1: rebuild everything; 173: the first name was confirmed.
+  // 1: rebuild everything; 173: the first name was confirmed; the town's story is ready.
   void OnMessage(int message, CPicturesSet* sender) override;
 
   void OnKey(int key, int chr) override;
@@ -47,5 +47,3 @@ class CGame : public CWidget, public CMessage {
 
 // The root screen; null before the game window opens and after it closes.
 extern CGame* g_game;
-// Seconds since the game window opened (the sky moves once per value).
-extern double g_gameClock;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"

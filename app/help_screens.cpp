@@ -1,7 +1,7 @@
 // The screen factory's makers of the help screen and the hint pop-up.
 #include "app/help.h"
 #include "app/hint.h"
-#include "app/screen_factory.h"
+#include "shell/screen_factory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_screen.h"
+#include "shell/game_screen.h"
 
 class CPicturesSet;
 class CSoundSample;
@@ -29,8 +29,13 @@ class CHint : public CGameScreen {
   void OnMessage(int message, CPicturesSet* sender) override;
 
   // A help page to offer once the pop-up has closed (0: none); the match-3 hints set it.
-  int helpPage() const { return helpPage_; }
-  void setHelpPage(int page) { helpPage_ = page; }
+  int helpPage() const { return end.helpPage; }
+  void setHelpPage(int page) { end.helpPage = page; }
+  // Mode 0 holds the input of the screen below; mode 1 closes at the player's move.
+  bool HoldsInput() const override { return mode_ == 0; }
+  void CloseOnMove() override {
+    if (mode_ == 1) Hide();
+  }
 
   // State, for owners and tests.
   int mode() const { return mode_; }
@@ -43,6 +48,5 @@ class CHint : public CGameScreen {
   int mode_ = 0;
   CMessage* owner_ = nullptr;
   CSoundSample* appear_ = nullptr;  // the sound manager's
-  int helpPage_ = 0;
   std::string fileName_;
 };

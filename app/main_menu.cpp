@@ -4,13 +4,13 @@
 
 #include "app/change_name.h"
 #include "app/help_links.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "town/house.h"
 
 CMainMenu* g_mainMenu = nullptr;

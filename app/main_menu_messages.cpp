@@ -1,12 +1,12 @@
 // What the controller does with the answers of its dialogs and the ends of its screens.
 #include "app/change_name.h"
 #include "app/main_menu.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "engine/program_control.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "media/sound_manager.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "town/house.h"
 
 namespace {

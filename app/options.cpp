@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
@@ -13,7 +11,8 @@
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
 #include "media/sound_volume.h"
-#include "platform/audio/sound_buffer.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 
 namespace {
 constexpr int kScreenW = CSettings::kLogicalWidth, kScreenH = CSettings::kLogicalHeight;
@@ -153,13 +152,10 @@ void COptions::PreviewSound() {
   const int sound = SoundPercent(), music = MusicPercent();
   if (g_soundManager) g_soundManager->SetMusicVolume(music, sound);
   // A test sound still playing goes on: dragging the knob would otherwise restart it at every step.
-  plat::audio::SoundBuffer* buffer = testSample_ ? testSample_->Buffer() : nullptr;
-  if (!buffer || testSample_->IsPlaying()) return;
+  if (!testSample_ || SampleIsPlaying(testSample_)) return;
   int32_t volume = kSilentVolume;
   PercentToDirectSoundVolume(music, sound, nullptr, &volume);
-  SetVolumeTwice(buffer, volume);
-  buffer->SetCurrentPosition(0);
-  buffer->Play(false);
+  testSample_->PlayFromStartAt(volume);
 }
 
 void COptions::ToggleFullScreen() {
@@ -185,7 +181,7 @@ void COptions::Accept() {
     if (selectedMode_ != initialMode_ && g_profileManager->Active()) {
       g_profileManager->SetTimedMode(selectedMode_ == kModeTimed);
       g_profileManager->SetMovesLimitMode(selectedMode_ == kModeMovesLimit);
-      modeChanged_ = true;
+      end.modeChanged = true;
       g_profileManager->Save();
     }
   }

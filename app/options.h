@@ -6,7 +6,7 @@
 // ModeChanged() and then deletes it (later, not inside the call).
 #include <memory>
 
-#include "app/game_screen.h"
+#include "shell/game_screen.h"
 
 class CPicturesSet;
 class CSoundSample;
@@ -45,7 +45,7 @@ class COptions : public CGameScreen {
   static int ModeBox(int mode);
 
   // True once OK has changed the active profile's game mode.
-  bool ModeChanged() const { return modeChanged_; }
+  bool ModeChanged() const { return end.modeChanged; }
 
   // State, for owners and tests.
   CPicturesSet* picturesSet() const { return set_.get(); }
@@ -75,7 +75,6 @@ class COptions : public CGameScreen {
   bool customCursor_ = false;  // likewise
   double soundVolume_ = 0, musicVolume_ = 0;  // percent, likewise
   CSoundSample* testSample_ = nullptr;
-  bool modeChanged_ = false;
   int selectedMode_ = kModeNone;
   int initialMode_ = kModeNone;
 };

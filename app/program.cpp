@@ -1,8 +1,7 @@
 #include "app/program.h"
 
-#include "app/profile_manager.h"
 #include "app/program_steps.h"
-#include "app/screen_factory.h"
+#include "app/register_screens.h"
 #include "app/veiled_app.h"
 #include "effects/particle_readers.h"
 #include "engine/engine_hooks.h"
@@ -23,6 +22,7 @@
 #include "media/user_file.h"
 #include "platform/display.h"
 #include "platform/shell.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

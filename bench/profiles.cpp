@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/profile_manager.h"
 #include "media/resource_manager.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_screen.h"
 #include "match3/fragment_burst.h"
 #include "match3/m3_board_effect.h"
 #include "match3/m3_cell.h"
@@ -16,6 +15,7 @@
 #include "match3/m3_item.h"
 #include "match3/m3_item_type.h"
 #include "match3/m3_resources.h"
+#include "shell/game_screen.h"
 
 class CM3 : public CGameScreen {
  public:

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/profile_manager.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/m3_templates.h"
 #include "media/resource_manager.h"
+#include "shell/profile_manager.h"
 
 M3Flow::M3Flow() = default;
 M3Flow::~M3Flow() = default;

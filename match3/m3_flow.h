@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_screen.h"
+#include "shell/game_screen.h"
 
 class CPicturesSet;
 class CTextureInfo;

@@ -3,13 +3,11 @@
 // itself ends by telling its owner, and touches nothing of itself after that.
 #include <string>
 
-#include "app/hint.h"
-#include "app/options.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 
 namespace {
 
@@ -49,8 +47,7 @@ void CM3::OnScreenClosed(int message) {
       DeleteLater(std::move(flow.help));
       break;
     case kMsgOptionsClosed: {
-      const auto* options = dynamic_cast<const COptions*>(flow.options.get());
-      if (options && options->ModeChanged()) {
+      if (flow.options && flow.options->End().modeChanged) {
         flow.rebuildPending = true;
         if (flow.menu) flow.menu->FadeOut(1.0);
         ScatterItems(true);
@@ -61,8 +58,7 @@ void CM3::OnScreenClosed(int message) {
     case kMsgHintClosed0:
     case kMsgHintClosed1:
     case kMsgHintClosed2:
-      if (const auto* hint = dynamic_cast<const CHint*>(flow.hint.get()); hint && hint->helpPage() != 0)
-        helpPage = hint->helpPage();
+      if (flow.hint && flow.hint->End().helpPage != 0) helpPage = flow.hint->End().helpPage;
       DeleteLater(std::move(flow.hint));
       break;
     default:

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/profile_manager.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/m3_templates.h"
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
-#include "town/house.h"
+#include "shell/profile_manager.h"
+#include "shell/town_progress.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void CM3::UpdateCoinsToNextElement(int n) {
     flow.complete->SetText(m3flow::kNextElementText, "");
     return;
   }
-  const int levels = g_house ? g_house->LevelsToNextElement() : 0;
+  const int levels = g_townProgress ? g_townProgress->LevelsToNextElement() : 0;
   // Coins still missing for the next town element; never below none.
   const int missing = std::max(0, levels * m3flow::kCoinsPerLevel - n);
   flow.complete->SetText(m3flow::kNextElementText, M3FormatNumbers(flow.nextElementTemplate, {missing}).c_str());
@@ -144,7 +144,7 @@ void CM3::UpdateCoinTransfer(double dt) {
 void CM3::FinishWonLevel() {
   flow.finished = true;
   CProfileManager* pm = g_profileManager;
-  flow.houseElement = g_house && pm ? g_house->ElementForLevel(pm->GetLevel()) : 0;
+  flow.houseElement = g_townProgress && pm ? g_townProgress->ElementForLevel(pm->GetLevel()) : 0;
   flow.completed = pm && pm->IsCompleted();
   if (pm) pm->CountGreatTiming(!(timedMode && elapsed < TimeLimit));
   if (flow.complete) flow.complete->FadeOut(-1);

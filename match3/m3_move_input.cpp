@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/profile_manager.h"
 #include "match3/m3.h"
 #include "match3/pieces/m3_piece_kinds.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/hint.h"
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
+#include "shell/profile_manager.h"
 
 void CM3::Start(CMessage* newOwner) {
   StartBoard(newOwner);
@@ -102,7 +101,7 @@ void CM3::Update(double dt) {
   UpdateLevelClockAndGoals(dt);
   if (hideMoveHintRequested) {
     hideMoveHintRequested = false;
-    if (auto* hint = dynamic_cast<CHint*>(flow.hint.get()); hint && hint->mode() == 1) hint->Hide();
+    if (flow.hint) flow.hint->CloseOnMove();
   }
   UpdateLevelStartFade(dt);
   M3RunFrameStep(kM3FrameHints, *this, dt);
@@ -200,7 +199,7 @@ void CM3::OfferSkip() {
 
 bool CM3::FlowTakesInput() const {
   if (flow.help || flow.menu || flow.complete || flow.failed || flow.options || flow.skip) return false;
-  if (const auto* hint = dynamic_cast<const CHint*>(flow.hint.get()); hint && hint->mode() == 0) return false;
+  if (flow.hint && flow.hint->HoldsInput()) return false;
   return !levelStart.running;
 }
 

@@ -1,7 +1,7 @@
 #include "match3/m3_screen_maker.h"
 
-#include "app/screen_factory.h"
 #include "match3/m3.h"
+#include "shell/screen_factory.h"
 
 namespace {
 

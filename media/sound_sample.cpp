@@ -37,6 +37,13 @@ void CSoundSample::Play(uint32_t minRestartMs, double volume) {
   }
 }
 
+void CSoundSample::PlayFromStartAt(int32_t volume) {
+  if (!buffer_) return;
+  SetVolumeTwice(buffer_.get(), volume);
+  buffer_->SetCurrentPosition(0);
+  buffer_->Play(false);
+}
+
 bool CSoundSample::IsPlaying() const { return buffer_ && (buffer_->GetStatus() & plat::audio::kStatusPlaying); }
 
 void CSoundSample::Stop() {

@@ -22,6 +22,9 @@ class CSoundSample {
   // always restarts); a playing effect that is not restarted only has its volume refreshed.
   void Play(uint32_t minRestartMs, double volume);
   bool IsPlaying() const;
+  // Restarts the effect from its beginning at a buffer volume (hundredths of a decibel), the player's
+  // volume and the factor left out: a preview of a volume being chosen. Nothing without a buffer.
+  void PlayFromStartAt(int32_t volume);
   void Stop();  // the position stays
 
   float Factor() const { return factor_; }

@@ -1,9 +1,9 @@
 #include "minigames/minigame.h"
 
-#include "app/screen_factory.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "media/sound_manager.h"
+#include "shell/screen_factory.h"
 
 namespace {
 constexpr double kSlideSeconds = 1.0;

@@ -6,7 +6,7 @@
 // so through the deferred deletion, since the dialog's own call chain is still running.
 #include <memory>
 
-#include "app/game_screen.h"
+#include "shell/game_screen.h"
 
 class CPicturesSet;
 

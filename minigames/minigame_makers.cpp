@@ -1,7 +1,7 @@
 #include "minigames/minigame_makers.h"
 
-#include "app/screen_factory.h"
 #include "minigames/ftd/ftd.h"
+#include "shell/screen_factory.h"
 
 namespace {
 

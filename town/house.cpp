@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
 #include "media/sound_manager.h"
 #include "media/texture_info.h"
+#include "shell/profile_manager.h"
 #include "town/house_animation.h"
 #include "town/sky.h"
 
@@ -52,6 +52,7 @@ CHouse::~CHouse() {
   town_.reset();  // with the sky it hosts
   ownSky_.reset();
   if (g_house == this) g_house = nullptr;
+  if (g_townProgress == this) g_townProgress = nullptr;
 }
 
 void CHouse::Load(CMessage* owner) {

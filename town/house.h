@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/message.h"
+#include "shell/town_progress.h"
 #include "town/house_step.h"
 
 class CPicturesSet;
@@ -19,7 +20,7 @@ struct BeamParticleInfo;
 // The built count a completed profile shows.
 constexpr int kCompletedBuiltCount = 27;
 
-class CHouse : public CMessage {
+class CHouse : public CMessage, public CTownProgress {
  public:
   CHouse();
   ~CHouse() override;
@@ -32,8 +33,8 @@ class CHouse : public CMessage {
   void StartBuilding(int k);
   bool IsBuilding() const;
   // The 1-based step tied to this sequence position; 0 when none or the profile is completed.
-  int ElementForLevel(int position) const;
-  int LevelsToNextElement() const;
+  int ElementForLevel(int position) const override;
+  int LevelsToNextElement() const override;
   // Shows the built state of every step for the active profile.
   void ApplyProgress();
   // The town set's post-render callback: the flying trails and their bursts, above the town.
@@ -51,7 +52,7 @@ class CHouse : public CMessage {
   // Slot k, 1-based (1..kHouseSteps).
   const CHouseStep& step(int k) const { return steps_[k - 1]; }
   const std::vector<std::unique_ptr<CHouseAnimation>>& animations() const { return animations_; }
-  // The story last handed to the screen controller after a build.
+  // The story of the last finished build; the owner hears kMsgStoryReady when there is one.
   const std::string& lastStory() const { return lastStory_; }
 
   static constexpr int kLayer = 5;

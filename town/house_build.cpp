@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "app/main_menu.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "media/sound_sample.h"
 #include "media/texture_info.h"
+#include "shell/game_screen.h"
 #include "town/house.h"
 #include "town/house_animation.h"
 
@@ -164,7 +164,7 @@ void CHouse::FinishIfDone() {
   building_ = 0;
   if (s.whenReady.empty()) return;
   lastStory_ = s.whenReady;
-  if (g_mainMenu) g_mainMenu->StartStory(s.whenReady);
+  if (owner_) owner_->OnMessage(kMsgStoryReady, nullptr);
 }
 
 void CHouse::Shake(double dt) {

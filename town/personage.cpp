@@ -3,12 +3,12 @@
 
 #include <tinyxml.h>
 
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
 #include "media/sound_manager.h"
 #include "media/string_table.h"
+#include "shell/profile_manager.h"
 #include "town/town_xml.h"
 
 namespace {

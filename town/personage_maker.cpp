@@ -1,5 +1,5 @@
 // The story-teller in the controller's factory of screens.
-#include "app/screen_factory.h"
+#include "shell/screen_factory.h"
 #include "town/personage.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <numbers>
 
-#include "app/game.h"
 #include "engine/qor.h"
 #include "media/resource_manager.h"
 #include "media/texture_info.h"
+#include "shell/game_clock.h"
 #include "town/town_xml.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/level_sequence.h"
+#include "shell/level_sequence.h"
 
 namespace town_xml {
 

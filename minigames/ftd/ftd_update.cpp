@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/profile_manager.h"
 #include "effects/bezier_trail.h"
 #include "effects/particle_description.h"
 #include "gui/pictures_set.h"
 #include "media/sound_sample.h"
 #include "minigames/ftd/ftd.h"
+#include "shell/profile_manager.h"
 
 namespace {
 constexpr double kBlendSeconds = 1.0;

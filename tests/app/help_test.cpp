@@ -9,11 +9,11 @@
 #include "app/help.h"
 #include "app/help_links.h"
 #include "app/hint.h"
-#include "app/screen_factory.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_engine_fixture.h"
 #include "gui/pictures_set_fixture.h"
+#include "shell/screen_factory.h"
 #include "support/pictures_set_steps.h"
 
 namespace mvtest {

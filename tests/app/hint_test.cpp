@@ -97,6 +97,25 @@ TEST_F(HintTest, EachModeReportsItsOwnMessageAfterHideAndOnlyModeZeroTakesClicks
   }
 }
 
+TEST_F(HintTest, AsAScreenOnlyModeZeroHoldsTheInputBelowAndOnlyModeOneClosesAtAMove) {
+  struct Case {
+    int mode;
+    bool holds;
+    int heardAfterMove;  // 0: none
+  } cases[] = {{0, true, 0}, {1, false, kMsgHintClosed1}, {2, false, 0}};
+  for (const Case& c : cases) {
+    owner.got.clear();
+    Show("Hints\\plain.xml", c.mode);
+    Frames(1.5);
+    CGameScreen& screen = *hint;  // as the screen below sees it
+    EXPECT_EQ(screen.HoldsInput(), c.holds) << "mode " << c.mode;
+    screen.CloseOnMove();
+    Frames(0.5);
+    EXPECT_EQ(owner.got, c.heardAfterMove ? std::vector<int>{c.heardAfterMove} : std::vector<int>{})
+        << "mode " << c.mode;
+  }
+}
+
 TEST_F(HintTest, TheFilesOwnCloseElementClosesItInEveryMode) {
   for (int mode : {0, 1, 2}) {
     owner.got.clear();

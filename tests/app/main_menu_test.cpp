@@ -8,10 +8,10 @@
 
 #include "app/help_links.h"
 #include "app/main_menu.h"
-#include "app/screen_factory.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
-#include "profile_fixture.h"
+#include "shell/profile_fixture.h"
+#include "shell/screen_factory.h"
 #include "town/house.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/change_name.h"
 #include "app/enter_name.h"
-#include "app/game_screen.h"
 #include "name_fixture.h"
+#include "shell/game_screen.h"
 
 namespace mvtest {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/enter_name.h"
-#include "app/game_screen.h"
 #include "media/font.h"
 #include "name_fixture.h"
+#include "shell/game_screen.h"
 
 namespace mvtest {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/profile_manager.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_engine_fixture.h"
 #include "gui/pictures_set_fixture.h"
+#include "shell/profile_manager.h"
 #include "support/null_qor.h"
 
 namespace mvtest {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/screen_factory.h"
 #include "options_fixture.h"
+#include "shell/screen_factory.h"
 
 namespace mvtest {
 namespace {

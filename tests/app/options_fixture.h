@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/profile_manager.h"
 #include "engine/process_flags.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
@@ -28,6 +27,7 @@
 #include "media/sound_sample.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_buffer.h"
+#include "shell/profile_manager.h"
 #include "support/pictures_set_steps.h"
 #include "support/shipped_tree.h"
 

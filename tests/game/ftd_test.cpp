@@ -15,10 +15,10 @@
 
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "effects/bezier_trail.h"
 #include "gui/pictures_set.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;

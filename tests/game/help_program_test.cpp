@@ -9,8 +9,8 @@
 #include "app/headless_runner.h"
 #include "app/help.h"
 #include "app/main_menu.h"
-#include "app/screen_factory.h"
 #include "gui/pictures_set.h"
+#include "shell/screen_factory.h"
 #include "support/first_run.h"
 
 namespace {

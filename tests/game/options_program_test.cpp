@@ -14,10 +14,10 @@
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
 #include "app/options.h"
-#include "app/screen_factory.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "media/settings.h"
+#include "shell/screen_factory.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;

@@ -13,9 +13,9 @@
 #include "app/game.h"
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "gui/pictures_set.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "support/first_run.h"
 #include "support/png_file.h"
 

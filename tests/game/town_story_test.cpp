@@ -13,9 +13,9 @@
 
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "gui/pictures_set.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "town/house.h"
 #include "town/personage.h"
 

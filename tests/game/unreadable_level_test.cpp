@@ -11,9 +11,9 @@
 
 #include "app/headless_runner.h"
 #include "app/main_menu.h"
-#include "app/screen_factory.h"
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
+#include "shell/screen_factory.h"
 #include "support/shipped_tree.h"
 
 namespace fs = std::filesystem;

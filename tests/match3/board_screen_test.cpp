@@ -1,7 +1,7 @@
 // The screen's frame and drawing, the dying list, and its place in the controller's factory.
-#include "app/screen_factory.h"
 #include "board_fixture.h"
 #include "match3/m3_screen_maker.h"
+#include "shell/screen_factory.h"
 
 namespace mvtest {
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/profile_manager.h"
 #include "board_fixture.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "media/font.h"
+#include "shell/profile_manager.h"
 
 namespace mvtest {
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "flow_fixture.h"
+#include "shell/town_progress.h"
 
 namespace mvtest {
 namespace {
@@ -58,6 +59,32 @@ TEST_F(FlowResultTest, AWonLevelTransfersItsCoinsIntoTheProfileAndEndsTheScreen)
   std::ifstream file(CProfileManager::GetFilePath());
   const std::string onDisk{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(onDisk, saved);
+}
+
+TEST_F(FlowResultTest, TheTownsProgressGivesTheCoinsToTheNextElementAndTheElementTheWinUnlocks) {
+  // The town as the screens see it: two levels to its next element, step 7 for the level won.
+  struct Town : CTownProgress {
+    int ElementForLevel(int position) const override { return asked = position, 7; }
+    int LevelsToNextElement() const override { return 2; }
+    mutable int asked = 0;
+  } town;
+  g_townProgress = &town;
+  struct Uninstall {
+    ~Uninstall() { g_townProgress = nullptr; }
+  } uninstall;
+  CM3& b = Play(StillLevel({{1, 2}}));
+  b.levelCoinTotal = 3;
+  Opened();
+  ClearTiles();
+  ASSERT_TRUE(RunUntil([&] { return b.flow.complete != nullptr; }, 4));
+  CPicturesSet* d = b.flow.complete.get();
+  EXPECT_EQ(Text(d, m3flow::kNextElementText), std::to_string(2 * m3flow::kCoinsPerLevel));
+  ASSERT_TRUE(RunUntil([&] { return d->FadeValue() == 1.0 && Text(d, m3flow::kTransferText) == "- 3"; }, 4));
+  const int position = Profile().level;
+  Press(d, m3flow::kCollect);
+  ASSERT_TRUE(RunUntil([&] { return owner.Count(kMsgMatch3Ended) > 0; }, 8));
+  EXPECT_EQ(town.asked, position) << "asked for the level won";
+  EXPECT_EQ(b.End().houseElement, 7);
 }
 
 TEST_F(FlowResultTest, TemplatesThatDoNotFitTheirNumbersGiveWayToTheBuiltInOnes) {

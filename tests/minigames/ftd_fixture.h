@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/profile_manager.h"
-#include "app/screen_factory.h"
 #include "effects/particle_readers.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
 #include "minigames/ftd/ftd.h"
+#include "shell/profile_manager.h"
+#include "shell/screen_factory.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
 

@@ -58,6 +58,7 @@ TEST_F(HouseBuild, TrailsLaunchByTimeAndTheStepEndsAfterBothBursts) {
   EXPECT_EQ(h.builtCount(), 1);
   EXPECT_EQ(h.building(), 0);
   EXPECT_EQ(h.lastStory(), "Story1");
+  EXPECT_EQ(owner.heard, std::vector<int>{kMsgStoryReady}) << "the owner starts the story";
   for (const char* line : {"House element 250 ready", "House element 200 ready", "House element 251 ready"})
     EXPECT_NE(std::find(qor.log.begin(), qor.log.end(), line), qor.log.end()) << line;
   for (int i = 0; i < 90; ++i) Frame(kDt);  // the pictures' fades
@@ -144,6 +145,7 @@ TEST_F(HouseBuild, StepsWithoutTrailsEndAtOnceAndUnknownStepsStartNothing) {
   EXPECT_FALSE(h.IsBuilding());
   EXPECT_EQ(h.builtCount(), kHouseSteps);
   EXPECT_TRUE(h.lastStory().empty());
+  EXPECT_TRUE(owner.heard.empty()) << "no story, no message";
 }
 
 TEST_F(HouseBuild, PicturesExcludeAndReplaceEachOtherAndOneFliesInStep25) {

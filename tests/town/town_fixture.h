@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
-#include "app/profile_manager.h"
 #include "effects/particle_fixture.h"
 #include "effects/particle_readers.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
+#include "shell/game_clock.h"
+#include "shell/game_screen.h"
+#include "shell/profile_manager.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
 #include "town/house.h"
@@ -150,7 +151,7 @@ class TownTest : public ::testing::Test {
     house.reset();
     house = std::make_unique<CHouse>();
     g_house = house.get();
-    house->Load(nullptr);
+    house->Load(&owner);
     return *house;
   }
   // One frame: the game clock, the house, then the town set (its fades).
@@ -164,6 +165,11 @@ class TownTest : public ::testing::Test {
   TownQor qor;
   std::unique_ptr<CResourceManager> resources;
   std::unique_ptr<CProfileManager> profiles;
+  // The house's owner: the messages it hears.
+  struct Owner : CMessage {
+    std::vector<int> heard;
+    void OnMessage(int message, CPicturesSet*) override { heard.push_back(message); }
+  } owner;
   std::unique_ptr<CHouse> house;
 };
 

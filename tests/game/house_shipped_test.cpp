@@ -6,9 +6,10 @@
 
 #include "app/game.h"
 #include "app/headless_runner.h"
-#include "app/profile_manager.h"
 #include "gui/pictures_set.h"
 #include "media/texture_info.h"
+#include "shell/game_clock.h"
+#include "shell/profile_manager.h"
 #include "town/house.h"
 
 namespace {

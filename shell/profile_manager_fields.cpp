@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/profile_manager.h"
+#include "shell/profile_manager.h"
 
 namespace {
 

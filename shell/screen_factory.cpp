@@ -1,12 +1,6 @@
-#include "app/screen_factory.h"
+#include "shell/screen_factory.h"
 
 #include <array>
-
-#include "app/help.h"
-#include "app/options.h"
-#include "match3/m3_screen_maker.h"
-#include "minigames/minigame_makers.h"
-#include "town/personage.h"
 
 namespace {
 std::array<ScreenMaker, static_cast<size_t>(ScreenKind::Count)>& Makers() {
@@ -25,13 +19,4 @@ bool HasScreenMaker(ScreenKind kind) { return Index(kind) < Makers().size() && M
 std::unique_ptr<CGameScreen> MakeScreen(ScreenKind kind, CMessage* owner, const ScreenArgs& args) {
   if (!HasScreenMaker(kind)) return nullptr;
   return Makers()[Index(kind)](owner, args);
-}
-
-void RegisterGameScreens() {
-  // The mini-games and the shell dialogs register here as they are built.
-  RegisterMatch3Screen();
-  RegisterMiniGameScreens();
-  RegisterHelpScreens();
-  RegisterOptionsScreen();
-  RegisterStoryScreen();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/level_sequence.h"
-#include "app/profile.h"
+#include "shell/level_sequence.h"
+#include "shell/profile.h"
 
 class TiXmlDocument;
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/profile_manager.h"
 #include "engine/qor.h"
+#include "shell/profile_manager.h"
 
 int CProfileManager::GetLevel() const { return Active() ? Active()->level : 1; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the screen controller drives: a game screen (match-3, a mini-game) or a shell dialog that draws
+// What the screen controller drives: a game screen (match-3, a mini-game) or a dialog that draws
 // and hit-tests by itself (options, help, hint pop-up, story-teller). Each screen reports its end to
 // its owner with its ScreenMessage and leaves its end values here for the owner to read.
 #include "gui/message.h"
@@ -19,6 +19,7 @@ enum ScreenMessage {
   kMsgMahjongEnded = 1114,
   kMsgMatch3Ended = 1115,
   kMsgFtdEnded = 1116,
+  kMsgStoryReady = 9997,  // town -> root screen: a build finished and its story should start
   kMsgStoryEnded = 9998,
   kMsgSetFadedOut = 10000,  // sender = the picture set
   kMsgSetFadedIn = 10001,
@@ -34,6 +35,8 @@ struct ScreenEnd {
   bool replay = false;         // match-3: the profile was completed when the level ended
   bool justCompleted = false;  // match-3: this win completed the whole sequence
   bool closing = false;        // story-teller: the closing story was shown
+  bool modeChanged = false;    // options: OK changed the active profile's game mode
+  int helpPage = 0;            // hint pop-up: a help page to offer once it has closed (0 none)
 };
 
 class CGameScreen : public CMessage {
@@ -45,6 +48,10 @@ class CGameScreen : public CMessage {
   virtual void OnMouseMove(double x, double y) { (void)x, (void)y; }
   virtual void OnKey(int key, int chr) { (void)key, (void)chr; }
   void OnMessage(int message, CPicturesSet* sender) override { (void)message, (void)sender; }
+  // A pop-up over another screen (the hint pop-up) may hold that screen's input while it is shown, and
+  // may close at the player's first move.
+  virtual bool HoldsInput() const { return false; }
+  virtual void CloseOnMove() {}
 
   const ScreenEnd& End() const { return end; }
   ScreenEnd end;

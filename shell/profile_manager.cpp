@@ -1,4 +1,4 @@
-#include "app/profile_manager.h"
+#include "shell/profile_manager.h"
 
 #include <tinyxml.h>
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/profile_manager.h"
 #include "engine/qor.h"
 #include "engine/qor_impl.h"
 #include "media/user_file.h"
 #include "platform/clock.h"
 #include "platform/platform_config.h"
+#include "shell/profile_manager.h"
 
 namespace mvtest {
 

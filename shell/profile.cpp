@@ -1,4 +1,4 @@
-#include "app/profile.h"
+#include "shell/profile.h"
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-#include "app/level_sequence.h"
+#include "shell/level_sequence.h"
 
 #include <tinyxml.h>
 

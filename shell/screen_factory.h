@@ -1,11 +1,11 @@
 #pragma once
-// The one place the controller gets its screens from. Each screen's code registers its maker when it
-// is linked in (RegisterGameScreens); a kind without a maker gives null, and the controller steps over
-// that entry.
+// The one place the controller gets its screens from. Each screen folder offers a function that
+// registers its makers, and the program's composition root (app/register_screens.h) calls them all; a
+// kind without a maker gives null, and the controller steps over that entry.
 #include <memory>
 #include <string>
 
-#include "app/game_screen.h"
+#include "shell/game_screen.h"
 
 enum class ScreenKind { Match3, Solitaire, Mahjong, Hog, Ftd, Options, Help, Hint, Story, Count };
 
@@ -22,6 +22,3 @@ using ScreenMaker = std::unique_ptr<CGameScreen> (*)(CMessage* owner, const Scre
 void RegisterScreenMaker(ScreenKind kind, ScreenMaker maker);  // null removes it
 bool HasScreenMaker(ScreenKind kind);
 std::unique_ptr<CGameScreen> MakeScreen(ScreenKind kind, CMessage* owner, const ScreenArgs& args);
-
-// Registers the makers of every screen built so far; the program entry calls it once.
-void RegisterGameScreens();

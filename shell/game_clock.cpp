@@ -1,0 +1,3 @@
+#include "shell/game_clock.h"
+
+double g_gameClock = 0;

@@ -1,0 +1,3 @@
+#include "shell/town_progress.h"
+
+CTownProgress* g_townProgress = nullptr;
