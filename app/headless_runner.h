@@ -33,6 +33,7 @@ struct HeadlessOptions {
   std::vector<HeadlessShot> screenshots;
   bool checkScreen = false;  // draw the built-in check screen over the program's frames
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
+  bool help = false;         // --help: print the usage and run nothing
   std::function<void()> afterServices;  // tests: runs once every service exists
   std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
   // Tests: after afterFrame, input to deliver (records of earlier frames come with the next one); false
@@ -51,8 +52,11 @@ struct HeadlessResult {
   std::vector<std::string> extra;  // what the test screens report
 };
 
-// Parses the command line of mirrowvale-headless; false with a message on a bad argument.
+// Parses the command line of mirrowvale-headless; false with a message on a bad argument. --help (or -h)
+// anywhere sets `help` and ends the parse.
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* out, std::string* error);
+// What --help prints: every flag with its value and default.
+std::string HeadlessUsage();
 
 // Adds a left press and release at a logical position, a key press (down and up) or typed text.
 void AddClick(HeadlessOptions* o, int x, int y, uint64_t frame);
