@@ -54,8 +54,9 @@ TEST(HeadlessArgs, HelpAsksForTheUsageThatNamesEveryFlag) {
   ASSERT_TRUE(ParseHeadlessArgs({"--frames", "5"}, &o, &err));
   EXPECT_FALSE(o.help);
   const std::string usage = HeadlessUsage();
-  for (const char* flag : {"--frames", "--step-ms", "--desktop", "--program-folder", "--user-folder", "--seed",
-                           "--click", "--key", "--text", "--screenshot", "--check-screen", "--pictures-set", "--help"})
+  for (const char* flag :
+       {"--frames", "--step-ms", "--desktop", "--program-folder", "--user-folder", "--seed", "--click",
+        "--key", "--text", "--screenshot", "--check-screen", "--pictures-set", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -85,7 +85,7 @@ int IntConversions(const std::string& pattern) {
 
 // Where an element draws, in set coordinates, before any slide.
 Rect Place(const PictureElement& e) {
-  if (e.kind == Kind::Text) return {e.x, e.y, e.w, e.h};
+  if (e.kind == Kind::Text) return {e.x, e.y, e.right, e.bottom};
   if (e.kind == Kind::Button || e.kind == Kind::Touch) return HitRect(e);
   double w = 0, h = 0;
   if (const CTextureInfo* p = e.Picture()) p->GetSize(&w, &h);

@@ -29,8 +29,8 @@ inline size_t ListedElements(const char* name) {
 
 // Where `text` in the element's font does not fit the element's box, else "".
 inline std::string TextMisfit(const PictureElement& e, std::string text) {
-  const auto* font = static_cast<const CFont*>(e.resource);
-  const double width = e.w - e.x, height = e.h - e.y;
+  const auto* font = e.font;
+  const double width = e.right - e.x, height = e.bottom - e.y;
   if (e.wrap) font->WrapText(&text, e.scale, width);
   size_t lines = 1;
   for (size_t start = 0;;) {
@@ -101,7 +101,7 @@ inline void ExpectPicturesAndTexts(const CPicturesSet& set) {
 inline void ExpectButtonsGlow(const CPicturesSet& set) {
   for (const PictureElement& e : set.Elements()) {
     if (e.kind == PictureElementKind::Button) {
-      EXPECT_NE(e.picture3, nullptr) << "button " << e.id << " has no glow";
+      EXPECT_NE(e.glowPicture, nullptr) << "button " << e.id << " has no glow";
     }
   }
 }
