@@ -142,7 +142,7 @@ void CEnterName::ShowName() {
   // The buffer may have moved: the element is pointed at it again.
   set_->SetTextPointer(kNameText, display_.c_str());
   const PictureElement* e = set_->FindElement(kNameText);
-  if (!e || e->kind != PictureElementKind::Text || !e->resource) return;
-  const double w = static_cast<const CFont*>(e->resource)->GetStringWidth(name_.c_str(), 1.0);
+  if (!e || e->kind != PictureElementKind::Text || !e->font) return;
+  const double w = e->font->GetStringWidth(name_.c_str(), 1.0);
   set_->SetPosition(kNameText, kCentreX - w / 2, kTextY);
 }

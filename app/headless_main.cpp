@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mirrowvale-headless: %s\n", error.c_str());
     return 2;
   }
+  if (options.help) {
+    std::fputs(HeadlessUsage().c_str(), stdout);
+    return 0;
+  }
   HeadlessResult r = RunHeadless(options);
   std::printf("%s\n", SummaryLine(r).c_str());
   return r.failed ? 1 : 0;

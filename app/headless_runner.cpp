@@ -195,9 +195,32 @@ void AddText(HeadlessOptions* o, const std::string& text, uint64_t frame) {
   }
 }
 
+std::string HeadlessUsage() {
+  return "usage: mirrowvale-headless [flags]\n"
+         "Runs the game without a display (manual clock, offscreen window, recorded message boxes), prints\n"
+         "one summary line and exits 0 unless the program failed.\n"
+         "  --frames N               frames to run (60)\n"
+         "  --step-ms MS             clock step per frame, 1..9999 (16)\n"
+         "  --desktop WxH            the desktop size (1920x1080)\n"
+         "  --program-folder DIR     the game folder (the built one)\n"
+         "  --user-folder DIR        the player's folder (a new temporary one, removed after)\n"
+         "  --seed N                 the random seed (the engine seeds itself from the clock)\n"
+         "  --click X,Y@FRAME        a left click at logical 1366 x 768 coordinates\n"
+         "  --key VK@FRAME           a key press, virtual key code 1..255\n"
+         "  --text STRING@FRAME      typed text\n"
+         "  --screenshot FRAME:PATH  saves that frame as PNG (repeatable)\n"
+         "  --check-screen           draws the check screen of textures, a texture pack and every font\n"
+         "  --pictures-set           shows the picture-set test screen; the summary names its messages\n"
+         "  --help, -h               prints this and runs nothing\n";
+}
+
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* o, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      o->help = true;
+      return true;
+    }
     if (flag == "--check-screen" || flag == "--pictures-set") {
       (flag == "--check-screen" ? o->checkScreen : o->picturesSet) = true;
       continue;

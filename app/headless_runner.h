@@ -34,6 +34,7 @@ struct HeadlessOptions {
   std::vector<HeadlessShot> screenshots;
   bool checkScreen = false;  // draw the built-in check screen over the program's frames
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
+  bool help = false;         // --help: print the usage and run nothing
   std::function<void()> afterServices;  // tests: runs once every service exists
   std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
   // Tests and benchmarks: the pictures of the frames that wantImage picks (besides the screenshots),
@@ -58,8 +59,11 @@ struct HeadlessResult {
   std::vector<std::string> extra;  // what the test screens report
 };
 
-// Parses the command line of mirrowvale-headless; false with a message on a bad argument.
+// Parses the command line of mirrowvale-headless; false with a message on a bad argument. --help (or -h)
+// anywhere sets `help` and ends the parse.
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* out, std::string* error);
+// What --help prints: every flag with its value and default.
+std::string HeadlessUsage();
 
 // A logical 1366 x 768 position in client pixels (the frames read back are in client pixels).
 void LogicalToClient(int x, int y, int* cx, int* cy);

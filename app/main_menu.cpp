@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kNoAudioFile = "dialogs\\no_audio.xml";
 constexpr const char* kSampleNames[5] = {"mouse_click.ogg", "coin_taken.ogg", "ambient1.ogg", "ambient2.ogg",
                                          "ambient3.ogg"};
-constexpr int kLogoPlay = 1, kLogoName = 6, kLogoGlowSource = 5, kLogoGlow = 8, kLogoCurtain = 33;
+constexpr int kLogoName = 6, kLogoGlowSource = 5, kLogoGlow = 8, kLogoCurtain = 33;
 constexpr size_t kMaxShownName = 99;
 }  // namespace
 

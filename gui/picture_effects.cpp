@@ -41,88 +41,56 @@ CBeamParticleSystem* MakeBeams(const char* descriptionFile, double x, double y, 
 }
 
 void Update(PictureElement& e, double dt) {
-  if (!e.resource) return;
-  switch (e.kind) {
-    case PictureElementKind::Scn:
-      if (e.visible) static_cast<CSceneAnimation*>(e.resource)->Advance(dt);
-      break;
-    case PictureElementKind::Ps:
-      static_cast<CParticleSystem*>(e.resource)->Update(static_cast<float>(dt));
-      break;
-    case PictureElementKind::Psb:
-      static_cast<CBeamParticleSystem*>(e.resource)->Update(static_cast<float>(dt));
-      break;
-    default:
-      break;
+  if (CSceneAnimation* player = e.ScenePlayer()) {
+    if (e.visible) player->Advance(dt);
+  } else if (CParticleSystem* system = e.Particles()) {
+    system->Update(static_cast<float>(dt));
+  } else if (CBeamParticleSystem* beams = e.Beams()) {
+    beams->Update(static_cast<float>(dt));
   }
 }
 
 void Render(const PictureElement& e, double x, double y, double alpha, double angle) {
-  if (!e.resource) return;
-  switch (e.kind) {
-    case PictureElementKind::Scn:
-      if (e.visible) static_cast<const CSceneAnimation*>(e.resource)->Render(alpha, x, y, angle, e.scale);
-      break;
-    case PictureElementKind::Ps: {
-      auto* system = static_cast<CParticleSystem*>(e.resource);
-      system->MoveTo(static_cast<float>(x), static_cast<float>(y), true);
-      system->Render(alpha);
-      break;
-    }
-    case PictureElementKind::Psb: {
-      auto* system = static_cast<CBeamParticleSystem*>(e.resource);
-      system->MoveTo(static_cast<float>(x), static_cast<float>(y));
-      system->Render(alpha);
-      break;
-    }
-    default:
-      break;
+  if (const CSceneAnimation* player = e.ScenePlayer()) {
+    if (e.visible) player->Render(alpha, x, y, angle, e.scale);
+  } else if (CParticleSystem* system = e.Particles()) {
+    system->MoveTo(static_cast<float>(x), static_cast<float>(y), true);
+    system->Render(alpha);
+  } else if (CBeamParticleSystem* beams = e.Beams()) {
+    beams->MoveTo(static_cast<float>(x), static_cast<float>(y));
+    beams->Render(alpha);
   }
 }
 
 void Fire(PictureElement& e, double x, double y) {
-  if (!e.resource) return;
-  if (e.kind == PictureElementKind::Ps) {
-    static_cast<CParticleSystem*>(e.resource)->Fire();
-  } else if (e.kind == PictureElementKind::Psb) {
+  if (CParticleSystem* system = e.Particles()) {
+    system->Fire();
+  } else if (CBeamParticleSystem* beams = e.Beams()) {
     // Fire goes back to the description's place; the element's place is where the beams are drawn.
-    static_cast<CBeamParticleSystem*>(e.resource)->FireAt(static_cast<float>(x), static_cast<float>(y));
+    beams->FireAt(static_cast<float>(x), static_cast<float>(y));
   }
 }
 
 void Stop(PictureElement& e) {
-  if (!e.resource) return;
-  if (e.kind == PictureElementKind::Ps)
-    static_cast<CParticleSystem*>(e.resource)->Stop(false);
-  else if (e.kind == PictureElementKind::Psb)
-    static_cast<CBeamParticleSystem*>(e.resource)->Stop(false);
-}
-
-void Release(PictureElement& e) {
-  if (!e.resource) return;
-  switch (e.kind) {
-    case PictureElementKind::Scn: {
-      auto* player = static_cast<CSceneAnimation*>(e.resource);
-      if (player->scene && g_resourceManager) g_resourceManager->UnloadScene(player->scene);
-      delete player;
-      break;
-    }
-    case PictureElementKind::Ps: {
-      auto* system = static_cast<CParticleSystem*>(e.resource);
-      system->Stop(true);
-      delete system;
-      break;
-    }
-    case PictureElementKind::Psb: {
-      auto* system = static_cast<CBeamParticleSystem*>(e.resource);
-      system->Stop(true);
-      delete system;
-      break;
-    }
-    default:
-      return;
-  }
-  e.resource = nullptr;
+  if (CParticleSystem* system = e.Particles())
+    system->Stop(false);
+  else if (CBeamParticleSystem* beams = e.Beams())
+    beams->Stop(false);
 }
 
 }  // namespace picture_effects
+
+void ReleaseScenePlayer::operator()(CSceneAnimation* player) const {
+  if (player->scene && g_resourceManager) g_resourceManager->UnloadScene(player->scene);
+  delete player;
+}
+
+void ReleaseParticles::operator()(CParticleSystem* system) const {
+  system->Stop(true);
+  delete system;
+}
+
+void ReleaseBeams::operator()(CBeamParticleSystem* system) const {
+  system->Stop(true);
+  delete system;
+}

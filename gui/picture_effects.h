@@ -1,6 +1,7 @@
 #pragma once
 // The effect kinds of a picture element (Scn scene players, Ps sprite systems, Psb beam systems): how
-// the loader makes them, and how a set advances, draws, fires, stops and releases them. A description
+// the loader makes them, and how a set advances, draws, fires and stops them (an owned one goes as its
+// element's ReleaseScenePlayer, ReleaseParticles or ReleaseBeams says). A description
 // or scene that does not load gives no object (null), and the loader then adds no element.
 #include "gui/picture_element.h"
 
@@ -27,7 +28,5 @@ void Render(const PictureElement& e, double x, double y, double alpha, double an
 void Fire(PictureElement& e, double x, double y);
 // Stops emitting; the live particles keep living.
 void Stop(PictureElement& e);
-// Deletes an owned effect object (a scene player also gives back its scene) and forgets it.
-void Release(PictureElement& e);
 
 }  // namespace picture_effects

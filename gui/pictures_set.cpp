@@ -69,7 +69,7 @@ PictureElement& CPicturesSet::Append(PictureElementKind kind, int id, int z, boo
 
 int CPicturesSet::AddTexture(CTextureInfo* texture, int id, double x, double y, int z) {
   PictureElement& e = Append(PictureElementKind::Texture, id, z);
-  e.resource = texture;
+  e.picture = texture;
   e.x = x;
   e.y = y;
   return e.id;
@@ -77,7 +77,7 @@ int CPicturesSet::AddTexture(CTextureInfo* texture, int id, double x, double y, 
 
 int CPicturesSet::AddScene(CSceneAnimation* player, int id, double x, double y, int z) {
   PictureElement& e = Append(PictureElementKind::Scn, id, z);
-  e.resource = player;
+  e.SetObject(player, false);
   e.x = x;
   e.y = y;
   return e.id;
@@ -85,8 +85,7 @@ int CPicturesSet::AddScene(CSceneAnimation* player, int id, double x, double y, 
 
 int CPicturesSet::AddPs(CParticleSystem* system, int id, double x, double y, int z) {
   PictureElement& e = Append(PictureElementKind::Ps, id, z);
-  e.resource = system;
-  e.ownsResource = true;
+  e.SetObject(system, true);
   e.x = x;
   e.y = y;
   return e.id;
@@ -94,8 +93,7 @@ int CPicturesSet::AddPs(CParticleSystem* system, int id, double x, double y, int
 
 int CPicturesSet::AddPsb(CBeamParticleSystem* system, int id, double x, double y, int z) {
   PictureElement& e = Append(PictureElementKind::Psb, id, z);
-  e.resource = system;
-  e.ownsResource = true;
+  e.SetObject(system, true);
   e.x = x;
   e.y = y;
   return e.id;
@@ -104,12 +102,12 @@ int CPicturesSet::AddPsb(CBeamParticleSystem* system, int id, double x, double y
 int CPicturesSet::AddText(CFont* font, const char* text, int id, double x1, double y1, double x2, double y2,
                           int z) {
   PictureElement& e = Append(PictureElementKind::Text, id, z);
-  e.resource = font;
+  e.font = font;
   e.textRef = text;
   e.x = x1;
   e.y = y1;
-  e.w = x2;
-  e.h = y2;
+  e.right = x2;
+  e.bottom = y2;
   return e.id;
 }
 
@@ -158,18 +156,18 @@ int CPicturesSet::AddButton(double x, double y, CTextureInfo* normal, int id, CT
                             CTextureInfo* title, double titleX, double titleY, CTextureInfo* disabled,
                             int tx1, int ty1, int tx2, int ty2, int z) {
   PictureElement& e = Append(PictureElementKind::Button, id, z);
-  e.resource = normal;
+  e.picture = normal;
   e.x = x;
   e.y = y;
-  e.picture2 = disabled;
-  e.picture3 = glow;
-  e.picture4 = title;
+  e.disabled = disabled;
+  e.glowPicture = glow;
+  e.title = title;
   if (titleX != 0 && titleY != 0) {
-    e.w = titleX;
-    e.h = titleY;
+    e.titleX = titleX;
+    e.titleY = titleY;
   } else {
-    e.w = x;
-    e.h = y;
+    e.titleX = x;
+    e.titleY = y;
   }
   HitRect(e, x, y, normal, tx1, ty1, tx2, ty2);
   e.glow = 0;
@@ -193,8 +191,8 @@ int CPicturesSet::AddTouch(int id, int tx1, int ty1, int tx2, int ty2) {
 int CPicturesSet::AddCheckbox(double x, double y, CTextureInfo* checked, int id, CTextureInfo* unchecked,
                               int tx1, int ty1, int tx2, int ty2, int z) {
   PictureElement& e = Append(PictureElementKind::Checkbox, id, z);
-  e.resource = checked;
-  e.picture2 = unchecked;
+  e.picture = checked;
+  e.unchecked = unchecked;
   e.x = x;
   e.y = y;
   e.checked = true;
@@ -206,14 +204,14 @@ int CPicturesSet::AddCheckbox(double x, double y, CTextureInfo* checked, int id,
 int CPicturesSet::AddSlider(double x, double y, CTextureInfo* bar, double knobOffsetX, double knobOffsetY,
                             CTextureInfo* knob, int sideMargin, int id, int z) {
   PictureElement& e = Append(PictureElementKind::Slider, id, z);
-  e.resource = bar;
-  e.picture4 = knob;
+  e.picture = bar;
+  e.knob = knob;
   e.x = x;
   e.y = y;
-  e.w = knobOffsetX;
-  e.h = knobOffsetY;
-  e.glow = sideMargin;
-  e.angle = 0;
+  e.knobX = knobOffsetX;
+  e.knobY = knobOffsetY;
+  e.sideMargin = sideMargin;
+  e.sliderValue = 0;
   double w, h;
   PictureSize(bar, &w, &h);
   e.tx1 = static_cast<int>(x - 10);
@@ -250,41 +248,26 @@ int CPicturesSet::AddSpecial(int id, double x, double y, int z) {
 
 void CPicturesSet::Release(PictureElement& e) {
   // Videos have no class yet: an element only keeps the file it was asked to play.
-  if (e.ownsResource) {
+  if (e.OwnsObject()) ForgetElsewhere(e);
+  e.object = std::monostate{};  // an owned object goes with it
+  if (e.autoremove) {
     switch (e.kind) {
-      case PictureElementKind::Scn:
-      case PictureElementKind::Ps:
-      case PictureElementKind::Psb:
-        // One object may sit in several elements (SetOwnedObject on a shared id): delete it once.
-        if (e.resource)
-          for (PictureElement& other : elements_)
-            if (&other != &e && other.kind == e.kind && other.resource == e.resource) other.resource = nullptr;
-        picture_effects::Release(e);
-        break;
       case PictureElementKind::Texture:
-        if (CTextureInfo* t = e.Picture(); t && !t->isRegion) Unload(t);
+        if (CTextureInfo* t = e.picture; t && !t->isRegion) Unload(t);
         break;
       case PictureElementKind::Button:
-        Unload(e.Picture());
-        Unload(e.picture2);
-        Unload(e.picture3);
-        Unload(e.picture4);
+        Unload(e.picture);
+        Unload(e.disabled);
+        Unload(e.glowPicture);
+        Unload(e.title);
         break;
       case PictureElementKind::Checkbox:
-        Unload(e.Picture());
-        Unload(e.picture2);
+        Unload(e.picture);
+        Unload(e.unchecked);
         break;
       case PictureElementKind::Slider:
-        Unload(e.Picture());
-        Unload(e.picture4);
-        break;
-      case PictureElementKind::Special:
-        if (auto* hosted = static_cast<CSpecialPicturesSet*>(e.resource)) {
-          // One object may be hosted by several elements: delete it once and forget it everywhere.
-          for (PictureElement& other : elements_)
-            if (other.kind == PictureElementKind::Special && other.resource == hosted) other.resource = nullptr;
-          delete hosted;
-        }
+        Unload(e.picture);
+        Unload(e.knob);
         break;
       case PictureElementKind::Sequence:
         if (e.sequence)
@@ -293,13 +276,28 @@ void CPicturesSet::Release(PictureElement& e) {
       default:
         break;
     }
-    e.resource = nullptr;
-    e.picture2 = e.picture3 = e.picture4 = nullptr;
+    e.picture = e.disabled = e.glowPicture = e.title = e.unchecked = e.knob = nullptr;
   }
   e.sequence.reset();
   e.ownText.clear();
   e.ownText.shrink_to_fit();
   e.video = nullptr;
+}
+
+// One object may sit in several elements (SetObject on a shared id, one host in two places): the one
+// owning it deletes it once, and the others forget it first.
+void CPicturesSet::ForgetElsewhere(const PictureElement& owner) {
+  void* object = owner.Object();
+  if (!object) return;
+  for (PictureElement& other : elements_)
+    if (&other != &owner && other.kind == owner.kind && other.Object() == object) other.ForgetObject();
+}
+
+bool CPicturesSet::OwnedElsewhere(const PictureElement& e, void* object) const {
+  if (!object) return false;
+  for (const PictureElement& other : elements_)
+    if (&other != &e && other.kind == e.kind && other.OwnsObject() && other.Object() == object) return true;
+  return false;
 }
 
 void CPicturesSet::RemoveElement(int id) {

@@ -83,8 +83,11 @@ class CPicturesSet : public CWidget {
   void SetShift(int id, double shiftX, double shiftY, double time1, double time2);
   void SetGlowSpeed(int id, double seconds);  // 0: the glow stands still
   void SetClickSound(int id, CSoundSample* sample);
-  void SetObject(int id, void* object);       // ownership unchanged (a Sequence's is always owned)
-  void SetOwnedObject(int id, void* object);  // and owned
+  // Typed by the element's kind. Ownership unchanged (a Sequence's frames are always owned); an owned
+  // object it replaces is deleted. An object that another element already owns is only shown.
+  void SetObject(int id, void* object);
+  void SetOwnedObject(int id, void* object);  // and owned, pictures given back when released
+  // As "autoremove" in a file: the elements give their pictures back when released, own their objects.
   void MarkOwnsResource(int id);
   // Copies into the element's own text (cut at its capacity); nothing for a referenced text or none.
   void SetText(int id, const char* text);
@@ -174,6 +177,10 @@ class CPicturesSet : public CWidget {
   template <class F>
   void ForId(int id, F&& f);
   void Release(PictureElement& e);
+  void ForgetElsewhere(const PictureElement& owner);
+  // True when an element other than e, of its kind, owns the object.
+  bool OwnedElsewhere(const PictureElement& e, void* object) const;
+  void PutObject(int id, void* object, bool owned);
   // Tells the owner; false when the set was deleted by the owner's reaction.
   bool Tell(int message);
   bool IsTop() const;

@@ -15,8 +15,11 @@ void CPicturesSet::SetAlpha(int id, double alpha) {
 void CPicturesSet::SetAlphaMultiplier(int id, double factor) {
   ForId(id, [&](PictureElement& e) { e.alphaMultiplier = factor; });
 }
+// A Slider takes it as its value.
 void CPicturesSet::SetAngle(int id, double radians) {
-  ForId(id, [&](PictureElement& e) { e.angle = radians; });
+  ForId(id, [&](PictureElement& e) {
+    (e.kind == PictureElementKind::Slider ? e.sliderValue : e.angle) = radians;
+  });
 }
 void CPicturesSet::SetAdditive(int id, bool on) {
   ForId(id, [&](PictureElement& e) { e.additive = on; });
@@ -59,11 +62,16 @@ void CPicturesSet::SetPosition(int id, double x, double y, double w, double h) {
       e.ty1 = static_cast<int>(e.ty1 + dy);
       e.tx2 = static_cast<int>(e.tx2 + dx);
       e.ty2 = static_cast<int>(e.ty2 + dy);
-      e.w += dx;
-      e.h += dy;
+      e.titleX += dx;
+      e.titleY += dy;
     }
-    if (w >= 0) e.w = w;
-    if (h >= 0) e.h = h;
+    // w and h are the kind's second place: a Text's box corner, a Button's title, a Slider's knob offset.
+    double* second[2] = {nullptr, nullptr};
+    if (e.kind == PictureElementKind::Text) second[0] = &e.right, second[1] = &e.bottom;
+    if (e.kind == PictureElementKind::Button) second[0] = &e.titleX, second[1] = &e.titleY;
+    if (e.kind == PictureElementKind::Slider) second[0] = &e.knobX, second[1] = &e.knobY;
+    if (w >= 0 && second[0]) *second[0] = w;
+    if (h >= 0 && second[1]) *second[1] = h;
   });
 }
 
@@ -94,11 +102,23 @@ void CPicturesSet::SetClickSound(int id, CSoundSample* sample) {
   ForId(id, [&](PictureElement& e) { e.clickSound = sample; });
 }
 
-void CPicturesSet::SetObject(int id, void* object) {
+void CPicturesSet::SetObject(int id, void* object) { PutObject(id, object, false); }
+
+void CPicturesSet::SetOwnedObject(int id, void* object) {
+  ForId(id, [&](PictureElement& e) {
+    if (e.kind != PictureElementKind::Sequence) e.autoremove = true;
+  });
+  PutObject(id, object, true);
+}
+
+void CPicturesSet::PutObject(int id, void* object, bool owned) {
   bool sequenceTaken = false;
   ForId(id, [&](PictureElement& e) {
     if (e.kind != PictureElementKind::Sequence) {
-      e.resource = object;
+      // The first element to own an object deletes it; the others with it only show it.
+      const bool owns = (owned || e.OwnsObject()) && !OwnedElsewhere(e, object);
+      if (e.OwnsObject() && e.Object() != object) ForgetElsewhere(e);  // the object it replaces goes
+      e.SetObject(object, owns);
       return;
     }
     // A Sequence always owns its frames, so only the first Sequence with the id takes them.
@@ -108,15 +128,11 @@ void CPicturesSet::SetObject(int id, void* object) {
   });
 }
 
-void CPicturesSet::SetOwnedObject(int id, void* object) {
-  ForId(id, [&](PictureElement& e) {
-    if (e.kind != PictureElementKind::Sequence) e.ownsResource = true;
-  });
-  SetObject(id, object);
-}
-
 void CPicturesSet::MarkOwnsResource(int id) {
-  ForId(id, [&](PictureElement& e) { e.ownsResource = true; });
+  ForId(id, [&](PictureElement& e) {
+    e.autoremove = true;
+    if (!OwnedElsewhere(e, e.Object())) e.TakeObject();
+  });
 }
 
 void CPicturesSet::SetText(int id, const char* text) {
@@ -210,8 +226,7 @@ void* CPicturesSet::GetObject(int id) const {
   const PictureElement* e = FindElement(id);
   if (!e) return nullptr;
   if (e->kind == PictureElementKind::Touch) return const_cast<PictureElement*>(e);
-  if (e->kind == PictureElementKind::Sequence) return e->sequence.get();
-  return e->resource;
+  return e->Object();
 }
 
 double CPicturesSet::GetAlpha(int id) const {
@@ -224,7 +239,8 @@ bool CPicturesSet::IsChecked(int id) const {
 }
 double CPicturesSet::GetSliderValue(int id) const {
   const PictureElement* e = FindElement(id);
-  return e ? e->angle : 0;
+  if (!e) return 0;
+  return e->kind == PictureElementKind::Slider ? e->sliderValue : e->angle;
 }
 const char* CPicturesSet::GetText(int id) const {
   const PictureElement* e = FindElement(id);

@@ -28,15 +28,15 @@ void CPicturesSet::SliderByMouse(PictureElement& e, double x, double y, bool* ch
   *changed = false;
   double barW = 0, barH = 0, kw = 0, kh = 0;
   if (const CTextureInfo* bar = e.Picture()) bar->GetSize(&barW, &barH);
-  if (e.picture4) e.picture4->GetSize(&kw, &kh);
+  if (e.knob) e.knob->GetSize(&kw, &kh);
   const double margin = e.SideMargin();
   const double left = e.x + margin, range = barW - 2 * margin;
-  const double knobLeft = left + e.angle * range + e.w, knobTop = e.y + e.h;
+  const double knobLeft = left + e.sliderValue * range + e.knobX, knobTop = e.y + e.knobY;
   const bool onKnob = knobLeft < x && x < knobLeft + kw && knobTop < y && y < knobTop + kh;
   if (!onKnob && !Inside(e, x, y)) return;
   // A bar no wider than its margins has only its two ends.
   const double v = range > 0 ? (x - left) / range : (x >= left ? 1.0 : 0.0);
-  e.angle = std::clamp(v, 0.0, 1.0);
+  e.sliderValue = std::clamp(v, 0.0, 1.0);
   *changed = true;
 }
 

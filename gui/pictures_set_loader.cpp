@@ -200,7 +200,7 @@ void PicturesSetLoader::Scene(const TiXmlElement& el) {
   if (!player) return;
   const int id = set_.AddScene(player, idIn, D(el, "x", 683.0), D(el, "y", 384.0), I(el, "z", 0));
   PictureElement& e = set_.elements_.back();
-  e.ownsResource = true;
+  e.TakeObject();
   e.sourceName = file;
   e.fps = fps;
   e.loop = loop;

@@ -100,18 +100,20 @@ void CPicturesSet::RenderElement(const PictureElement& e) {
       return;
     }
     case PictureElementKind::Button: {
-      if (!e.visible && e.picture2) {
-        e.picture2->Render(x, y, a, s, DrawAngle(e), e.additive);
+      if (!e.visible && e.disabled) {
+        e.disabled->Render(x, y, a, s, DrawAngle(e), e.additive);
       } else if (const CTextureInfo* normal = e.Picture()) {
         RenderPicture(e, normal, x, y, a, false, 1.0, e.additive);
-        if (e.visible && e.picture3 && e.glow != 0) RenderPicture(e, e.picture3, x, y, a * e.glow, false, 1.0, e.additive);
+        if (e.visible && e.glowPicture && e.glow != 0)
+          RenderPicture(e, e.glowPicture, x, y, a * e.glow, false, 1.0, e.additive);
       }
       // The title keeps its own place, moved like the button.
-      if (e.picture4) e.picture4->Render(e.w + (x - e.x), e.h + (y - e.y), a, s, DrawAngle(e), e.additive);
+      if (e.title)
+        e.title->Render(e.titleX + (x - e.x), e.titleY + (y - e.y), a, s, DrawAngle(e), e.additive);
       return;
     }
     case PictureElementKind::Checkbox: {
-      const CTextureInfo* picture = e.checked ? e.Picture() : e.picture2;
+      const CTextureInfo* picture = e.checked ? e.Picture() : e.unchecked;
       if (picture) picture->Render(x, y, a, s, DrawAngle(e), e.additive);
       return;
     }
@@ -123,7 +125,7 @@ void CPicturesSet::RenderElement(const PictureElement& e) {
       return;
     }
     case PictureElementKind::Special:
-      if (auto* hosted = static_cast<CSpecialPicturesSet*>(e.resource)) hosted->Render(x, y, a, s, e.angle);
+      if (CSpecialPicturesSet* hosted = e.Hosted()) hosted->Render(x, y, a, s, e.angle);
       return;
     case PictureElementKind::Scn:
     case PictureElementKind::Ps:
@@ -139,12 +141,12 @@ void CPicturesSet::RenderElement(const PictureElement& e) {
 void CPicturesSet::RenderSlider(const PictureElement& e, double a) {
   const CTextureInfo* bar = e.Picture();
   if (!bar) return;
-  const double value = std::clamp(e.angle, 0.0, 1.0);
+  const double value = std::clamp(e.sliderValue, 0.0, 1.0);
   bar->RenderPart(e.x + offsetX_, e.y + offsetY_, a, 0, value, 0, 1);
-  if (!e.picture4) return;
+  if (!e.knob) return;
   double barW, barH;
   bar->GetSize(&barW, &barH);
   const double left = e.x + e.SideMargin(), range = barW - 2 * e.SideMargin();
-  e.picture4->Render(left + value * range + e.w + offsetX_, e.y + e.h + offsetY_, fadeValue_ * fadeValue_, 1.0,
-                     0.0, false);
+  e.knob->Render(left + value * range + e.knobX + offsetX_, e.y + e.knobY + offsetY_, fadeValue_ * fadeValue_,
+                 1.0, 0.0, false);
 }

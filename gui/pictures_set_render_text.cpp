@@ -23,11 +23,11 @@ double Place(double nearEdge, double farEdge, double size, double scale) {
 }  // namespace
 
 void CPicturesSet::RenderText(const PictureElement& e, double dx, double dy, double a) {
-  const auto* font = static_cast<const CFont*>(e.resource);
+  const CFont* font = e.font;
   const char* source = e.Text();
   if (!font || !source || !*source) return;
   const double s = e.scale;
-  const double x1 = e.x, y1 = e.y, x2 = e.w, y2 = e.h;
+  const double x1 = e.x, y1 = e.y, x2 = e.right, y2 = e.bottom;
   const int blend = e.additive ? 0 : -1;
 
   std::string work = source;

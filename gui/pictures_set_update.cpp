@@ -28,7 +28,7 @@ void CPicturesSet::Update(float dtIn, bool) {
         }
         break;
       case PictureElementKind::Special:
-        if (auto* hosted = static_cast<CSpecialPicturesSet*>(e.resource)) hosted->Update(dt);
+        if (CSpecialPicturesSet* hosted = e.Hosted()) hosted->Update(dt);
         break;
       case PictureElementKind::Scn:
       case PictureElementKind::Ps:

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the data generator and the tests need, then configures and
 # builds. Safe to run again: packages already present are not reinstalled.
-#   tools/setup.sh [preset]     (preset: dev (default), asan, release)
+#   tools/setup.sh [preset] [--configure-only]     (preset: dev (default), asan, tsan, release, clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}
+build=1
+[ "${2:-}" = --configure-only ] && build=0
 
 packages=(
   cmake ninja-build g++ pkg-config
@@ -14,6 +16,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+[ "$preset" = clang ] && packages+=(clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -26,4 +29,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset "$preset" >/dev/null
+[ "$build" -eq 1 ] || exit 0
 cmake --build --preset "$preset" -j"$(nproc)"

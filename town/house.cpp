@@ -95,7 +95,7 @@ void CHouse::HostSky() {
     bool special = false, other = false;
     for (const PictureElement& e : town_->Elements()) {
       if (e.id != id) continue;
-      (e.kind == PictureElementKind::Special && !e.resource ? special : other) = true;
+      (e.kind == PictureElementKind::Special && !e.Hosted() ? special : other) = true;
     }
     if (!special || other) continue;
     town_->SetOwnedObject(id, sky_);

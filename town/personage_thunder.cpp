@@ -25,11 +25,9 @@ void CPersonage::StartThunder() {
 
 bool CPersonage::ParticlesRunning(int id) const {
   const PictureElement* e = set_->FindElement(id);
-  if (!e || !e->resource) return false;
-  if (e->kind == PictureElementKind::Ps)
-    return !static_cast<const CParticleSystem*>(e->resource)->IsFinished();
-  if (e->kind == PictureElementKind::Psb)
-    return !static_cast<const CBeamParticleSystem*>(e->resource)->IsFinished();
+  if (!e) return false;
+  if (const CParticleSystem* system = e->Particles()) return !system->IsFinished();
+  if (const CBeamParticleSystem* beams = e->Beams()) return !beams->IsFinished();
   return false;
 }
 

@@ -39,6 +39,27 @@ TEST(HeadlessArgs, AcceptsEveryFlagAndRejectsBadValues) {
   }
 }
 
+// --help (or -h) anywhere asks for the usage, whatever else the line holds; the usage names every flag.
+TEST(HeadlessArgs, HelpAsksForTheUsageThatNamesEveryFlag) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"--help"}, {"-h"}, {"--frames", "5", "--help"}, {"--help", "--bogus"}};
+  for (const auto& line : lines) {
+    HeadlessOptions o;
+    std::string err;
+    EXPECT_TRUE(ParseHeadlessArgs(line, &o, &err)) << line.back() << ": " << err;
+    EXPECT_TRUE(o.help) << line.back();
+  }
+  HeadlessOptions o;
+  std::string err;
+  ASSERT_TRUE(ParseHeadlessArgs({"--frames", "5"}, &o, &err));
+  EXPECT_FALSE(o.help);
+  const std::string usage = HeadlessUsage();
+  for (const char* flag :
+       {"--frames", "--step-ms", "--desktop", "--program-folder", "--user-folder", "--seed", "--click",
+        "--key", "--text", "--screenshot", "--check-screen", "--pictures-set", "--help"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
 TEST(HeadlessArgs, ClickIsPressThenReleaseOnTheNextFrame) {
   HeadlessOptions o;
   std::string err;

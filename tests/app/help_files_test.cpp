@@ -25,8 +25,8 @@ void ExpectSound(const CPicturesSet& set, const char* name, double w, double h) 
   for (const PictureElement& e : set.Elements()) {
     if (e.kind == Kind::Text) {
       EXPECT_EQ(TextMisfit(e), "") << name;
-      EXPECT_LE(e.w, w) << name;
-      EXPECT_LE(e.h, h) << name;
+      EXPECT_LE(e.right, w) << name;
+      EXPECT_LE(e.bottom, h) << name;
     }
     if (const CTextureInfo* p = e.Picture()) {
       double pw = 0, ph = 0;

@@ -50,7 +50,7 @@ TEST_F(NameDialogFiles, CarryEveryElementTheDialogsDrive) {
     for (const auto& [id, kind] : f.ids) {
       const PictureElement* e = set.FindElement(id);
       if (kind != K::Touch) {
-        EXPECT_NE(e->resource, nullptr) << id;  // the picture or the font
+        EXPECT_NE(e->Object(), nullptr) << id;  // the picture or the font
       }
       // Texts the dialogs write into own their text (one without "txt" would ignore SetText).
       if (kind == K::Text && f.textsWritten) {

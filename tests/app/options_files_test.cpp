@@ -25,10 +25,10 @@ constexpr double kNotGiven = -10000;
 // Where a text is drawn: centred between edges given on both sides, else from the near edge; wrapped
 // texts as a block of lines. Sets *fits false when a line is wider or the block taller than its box.
 Rect TextRect(const PictureElement& e, bool* fits) {
-  const auto* font = static_cast<const CFont*>(e.resource);
+  const auto* font = e.font;
   std::string text = e.Text() ? e.Text() : "";
-  const bool both = e.w > kNotGiven, tall = e.h > kNotGiven;
-  if (e.wrap && both) font->WrapText(&text, e.scale, e.w - e.x);
+  const bool both = e.right > kNotGiven, tall = e.bottom > kNotGiven;
+  if (e.wrap && both) font->WrapText(&text, e.scale, e.right - e.x);
   double width = 0;
   size_t lines = 0;
   for (size_t start = 0;; ++lines) {
@@ -39,9 +39,9 @@ Rect TextRect(const PictureElement& e, bool* fits) {
   }
   const double n = static_cast<double>(lines + 1);
   const double height = font->GetHeight(e.scale) * n + (font->lineGap * e.scale + e.lineSpace) * (n - 1);
-  *fits = (!both || width <= e.w - e.x) && (!tall || height <= e.h - e.y);
-  const double x = both ? (e.x + e.w) / 2 - width / 2 : e.x;
-  const double y = tall ? (e.y + e.h) / 2 - height / 2 : e.y;
+  *fits = (!both || width <= e.right - e.x) && (!tall || height <= e.bottom - e.y);
+  const double x = both ? (e.x + e.right) / 2 - width / 2 : e.x;
+  const double y = tall ? (e.y + e.bottom) / 2 - height / 2 : e.y;
   return {x, y, x + width, y + height};
 }
 
@@ -52,9 +52,9 @@ Rect ElementRect(const PictureElement& e, bool* fits) {
     case K::Text: return TextRect(e, fits);
     case K::Slider: {
       const Rect bar = PictureRect(e.Picture(), e.x, e.y);
-      const Rect knob = PictureRect(e.picture4, e.x + e.w, e.y + e.h);
+      const Rect knob = PictureRect(e.knob, e.x + e.knobX, e.y + e.knobY);
       // The knob travels the whole bar.
-      return {std::min(bar.x1, knob.x1), std::min(bar.y1, knob.y1), bar.x2 + (knob.x2 - knob.x1) + e.w,
+      return {std::min(bar.x1, knob.x1), std::min(bar.y1, knob.y1), bar.x2 + (knob.x2 - knob.x1) + e.knobX,
               std::max(bar.y2, knob.y2)};
     }
     default: return HitRect(e);

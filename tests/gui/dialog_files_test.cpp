@@ -90,7 +90,7 @@ TEST_F(DialogTree, TheLogoMenuSlidOutLeavesTheScreen) {
   const Rect screen{0, 0, 1366, 768};
   for (const PictureElement& e : set.Elements()) {
     if (e.kind == Kind::Mask) continue;
-    const Rect at = e.kind == Kind::Text ? Rect{e.x, e.y, e.w, e.h} : PictureRect(e.Picture(), e.x, e.y);
+    const Rect at = e.kind == Kind::Text ? Rect{e.x, e.y, e.right, e.bottom} : PictureRect(e.Picture(), e.x, e.y);
     const Rect out{at.x1 + e.shiftX, at.y1 + e.shiftY, at.x2 + e.shiftX, at.y2 + e.shiftY};
     EXPECT_FALSE(out.Overlaps(screen)) << "element " << e.id << " slid out at (" << out.x1 << "," << out.y1
                                        << ")-(" << out.x2 << "," << out.y2 << ")";

@@ -126,10 +126,10 @@ TEST_F(PicturesSetLoad, EveryKindLoadsWithItsDefaultsAndSkipRules) {
   }
 
   const PictureElement* t1 = set.FindElement(1);
-  EXPECT_EQ(t1->resource, nullptr);  // no picture, to be filled later
+  EXPECT_EQ(t1->Picture(), nullptr);  // no picture, to be filled later
   EXPECT_EQ(t1->z, 3);
   const PictureElement* t2 = set.FindElement(2);
-  ASSERT_NE(t2->resource, nullptr);
+  ASSERT_NE(t2->Picture(), nullptr);
   EXPECT_EQ(t2->angle, 1.5707963705062866);
   EXPECT_EQ(t2->alpha, 0.5);
   EXPECT_EQ(t2->scale, 2);
@@ -139,8 +139,8 @@ TEST_F(PicturesSetLoad, EveryKindLoadsWithItsDefaultsAndSkipRules) {
 
   for (const PictureElement* b : All(set, 10)) EXPECT_EQ(b->alpha, 0.7);  // the second passes its alpha on
   const PictureElement* b2 = All(set, 10)[1];
-  EXPECT_NE(b2->picture3, nullptr);
-  EXPECT_EQ(b2->w, 7);
+  EXPECT_NE(b2->glowPicture, nullptr);
+  EXPECT_EQ(b2->titleX, 7);
   const PictureElement* b13 = set.FindElement(13);
   EXPECT_EQ((std::vector<int>{b13->tx1, b13->ty1, b13->tx2, b13->ty2}), (std::vector<int>{10, 20, 40, 60}));
   EXPECT_FALSE(b13->visible);
@@ -149,7 +149,7 @@ TEST_F(PicturesSetLoad, EveryKindLoadsWithItsDefaultsAndSkipRules) {
   EXPECT_EQ((std::vector<int>{touch->tx1, touch->ty1, touch->tx2, touch->ty2}), (std::vector<int>{50, 60, 60, 70}));
   EXPECT_FALSE(set.IsChecked(30));
   EXPECT_EQ(set.FindElement(40)->SideMargin(), 20);
-  EXPECT_EQ(set.FindElement(40)->h, -3);
+  EXPECT_EQ(set.FindElement(40)->knobY, -3);
 
   const auto* a = static_cast<FrameSequence*>(set.GetObject(50));
   const auto* b = static_cast<FrameSequence*>(set.GetObject(51));
@@ -193,7 +193,7 @@ TEST_F(PicturesSetLoad, TextsAreTranslatedCutIntoLinesOrReplacedByTheirPicture) 
   const PictureElement* none = set.FindElement(94);
   EXPECT_EQ(none->Text(), nullptr);
   EXPECT_EQ(none->x, 4);
-  EXPECT_EQ(none->h, -20000);
+  EXPECT_EQ(none->bottom, -20000);
   set.SetText(94, "ignored");  // no buffer: nothing to write into
   EXPECT_EQ(set.GetText(94), nullptr);
   const std::string long1500(1500, 'q');
@@ -235,7 +235,7 @@ TEST_F(PicturesSetLoad, ExcludeClearsItsRectangleAndSkipsWhatIsOutsideOrNeedsABo
   SetPictureCellGeometryHook(nullptr);
   ASSERT_TRUE(loaded);
   ASSERT_EQ(cells.ElementCount(), 2u);
-  auto* big = static_cast<CTextureInfo*>(cells.Elements()[1].resource);
+  auto* big = cells.Elements()[1].Picture();
   ASSERT_NE(big, nullptr);
   texels = g_qor->Texture_Lock(big->texture, true, 0, 0, 0, 0);
   const int bigPitch = g_qor->Texture_GetWidth(big->texture, false);

@@ -40,17 +40,17 @@ TEST(PicturesSetModel, ButtonsTakeTheirHitRectangleFromThePictureAndMoveWithThei
   const PictureElement* b = set.FindElement(5);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ((std::vector<int>{b->tx1, b->ty1, b->tx2, b->ty2}), (std::vector<int>{10, 20, 110, 60}));
-  EXPECT_EQ(b->w, 10.7);  // the title sits at the button
+  EXPECT_EQ(b->titleX, 10.7);  // the title sits at the button
   EXPECT_EQ(b->glowRate, 2);
   set.SetPosition(5, 30.7, 10.2);
   EXPECT_EQ((std::vector<int>{b->tx1, b->ty1, b->tx2, b->ty2}), (std::vector<int>{30, 10, 130, 50}));
-  EXPECT_DOUBLE_EQ(b->w, 30.7);
-  EXPECT_DOUBLE_EQ(b->h, 10.2);
+  EXPECT_DOUBLE_EQ(b->titleX, 30.7);
+  EXPECT_DOUBLE_EQ(b->titleY, 10.2);
 
   set.AddButton(0, 0, pic.get(), 6, nullptr, nullptr, 50, 60, nullptr, 1, 2, 3, 4, 0);
   b = set.FindElement(6);
   EXPECT_EQ((std::vector<int>{b->tx1, b->ty1, b->tx2, b->ty2}), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(b->w, 50);
+  EXPECT_EQ(b->titleX, 50);
 
   auto bar = SizedPicture(200, 20);
   set.AddSlider(100, 50, bar.get(), 0, 0, nullptr, 20, 7, 0);
@@ -175,6 +175,38 @@ TEST(PicturesSetModel, AHostedObjectSharedByTwoElementsIsDeletedOnce) {
     EXPECT_EQ(set.GetObject(1), nullptr);  // the other element forgot it
   }
   EXPECT_EQ(CSpecialPicturesSet::LiveCount(), before);
+}
+
+// An owning element keeps owning: an object it is given in place of its own deletes the old one, the same
+// object given again stays alive, and a lent object stays its lender's. With one object in two places,
+// the element that took it first owns it and the other only shows it.
+TEST(PicturesSetModel, AnOwnedObjectReplacedGoesAndALentOneStaysWithItsLender) {
+  const int before = CSpecialPicturesSet::LiveCount();
+  Hosted lent;
+  {
+    CPicturesSet set;
+    set.AddSpecial(1, 0, 0, 0);
+    set.AddSpecial(2, 0, 0, 0);
+    set.AddSpecial(3, 0, 0, 0);
+    set.AddSpecial(4, 0, 0, 0);
+    set.SetOwnedObject(1, new Hosted);
+    set.SetOwnedObject(1, set.GetObject(1));
+    EXPECT_EQ(CSpecialPicturesSet::LiveCount(), before + 2);
+    auto* second = new Hosted;
+    set.SetObject(1, second);
+    EXPECT_EQ(set.GetObject(1), second);
+    EXPECT_EQ(CSpecialPicturesSet::LiveCount(), before + 2);  // the first one went
+    set.SetObject(2, &lent);
+    EXPECT_EQ(set.GetObject(2), &lent);
+
+    auto* shared = new Hosted;
+    set.SetOwnedObject(3, shared);
+    set.SetOwnedObject(4, shared);
+    set.RemoveElement(4);
+    EXPECT_EQ(set.GetObject(3), shared);
+    EXPECT_EQ(CSpecialPicturesSet::LiveCount(), before + 3);
+  }
+  EXPECT_EQ(CSpecialPicturesSet::LiveCount(), before + 1);  // only the lent one is left
 }
 
 TEST(PicturesSetModel, SetFadesOfZeroAreImmediateAndSilentAndMinusOneTakesTheFileTime) {

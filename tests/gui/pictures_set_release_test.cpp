@@ -58,9 +58,9 @@ TEST_F(PicturesSetRelease, OwnedPicturesAreUnloadedLentOnesAndPackRegionsStay) {
   take(owned, {set.FindElement(1)->Picture()});
   take(lent, {set.FindElement(2)->Picture()});
   const PictureElement* button = set.FindElement(3);
-  take(owned, {button->Picture(), button->picture2, button->picture3, button->picture4});
-  take(owned, {set.FindElement(4)->Picture(), set.FindElement(4)->picture2});
-  take(owned, {set.FindElement(5)->Picture(), set.FindElement(5)->picture4});
+  take(owned, {button->Picture(), button->disabled, button->glowPicture, button->title});
+  take(owned, {set.FindElement(4)->Picture(), set.FindElement(4)->unchecked});
+  take(owned, {set.FindElement(5)->Picture(), set.FindElement(5)->knob});
   for (const CTextureInfo* frame : static_cast<FrameSequence*>(set.GetObject(6))->frames) take(owned, {frame});
   for (const CTextureInfo* frame : static_cast<FrameSequence*>(set.GetObject(7))->frames) take(lent, {frame});
   ASSERT_EQ(owned.size(), 12u);

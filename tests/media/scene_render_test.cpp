@@ -126,7 +126,7 @@ TEST_F(SceneRenderTest, EachModeDrawsTheTracksOfItsFrame) {
   };
   for (const auto& c : cases) {
     for (const auto& [frame, lit] : c.frames) {
-      const plat::Image img = Frame([&] { c.scene->Render(frame, 1, 100, 200, 0, false, 1); });
+      const plat::Image img = Frame([&, frame = frame] { c.scene->Render(frame, 1, 100, 200, 0, false, 1); });
       EXPECT_EQ(LitSlots(img, c.slots), lit) << "mode " << c.scene->mode << " frame " << frame;
     }
   }

@@ -18,8 +18,8 @@ TEST_F(FtdTest, OpeningPutsEachPatchOnTheLeftHalfAndHidesItOnTheRight) {
   EXPECT_NE(g.Record(2).open, nullptr);
   EXPECT_EQ(g.Record(0).open, nullptr);
   // The same picture on both halves.
-  ASSERT_NE(Element(CFtd::kLeftBack)->resource, nullptr);
-  EXPECT_EQ(Element(CFtd::kLeftBack)->resource, Element(CFtd::kRightBack)->resource);
+  ASSERT_NE(Element(CFtd::kLeftBack)->Picture(), nullptr);
+  EXPECT_EQ(Element(CFtd::kLeftBack)->Picture(), Element(CFtd::kRightBack)->Picture());
   for (int i = 0; i < 3; ++i) {
     const PictureElement* left = Element(CFtd::kLeftPatch + i);
     const PictureElement* right = Element(CFtd::kRightPatch + i);

@@ -37,8 +37,8 @@ inline size_t ListedElements(const char* name) {
 
 // Where `text` in the element's font does not fit the element's box, else "".
 inline std::string TextMisfit(const PictureElement& e, std::string text) {
-  const auto* font = static_cast<const CFont*>(e.resource);
-  const double width = e.w - e.x, height = e.h - e.y;
+  const auto* font = e.font;
+  const double width = e.right - e.x, height = e.bottom - e.y;
   if (e.wrap) font->WrapText(&text, e.scale, width);
   size_t lines = 1;
   for (size_t start = 0;;) {
@@ -89,7 +89,7 @@ inline void ExpectButtonsOnPanel(const CPicturesSet& set) {
   const Rect board = PictureRect(panel->Picture(), panel->x, panel->y);
   for (const PictureElement& e : set.Elements()) {
     if (e.kind != PictureElementKind::Button) continue;
-    for (const Rect& r : {HitRect(e), PictureRect(e.Picture(), e.x, e.y), PictureRect(e.picture2, e.x, e.y)})
+    for (const Rect& r : {HitRect(e), PictureRect(e.Picture(), e.x, e.y), PictureRect(e.disabled, e.x, e.y)})
       EXPECT_TRUE(r.Inside(board)) << "button " << e.id << " (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << ","
                                    << r.y2 << ") leaves the panel";
   }
@@ -102,7 +102,7 @@ inline void ExpectHiddenButtonsDrawn(const CPicturesSet& set, const std::vector<
     const PictureElement* e = set.FindElement(id);
     ASSERT_NE(e, nullptr) << "id " << id;
     EXPECT_EQ(e->kind, PictureElementKind::Button) << "id " << id << " draws nothing when hidden";
-    EXPECT_NE(e->picture2, nullptr) << "button " << id << " has no disabled picture";
+    EXPECT_NE(e->disabled, nullptr) << "button " << id << " has no disabled picture";
   }
 }
 
@@ -110,10 +110,10 @@ inline void ExpectHiddenButtonsDrawn(const CPicturesSet& set, const std::vector<
 // right or bottom edge, as far as its text reaches), its hit rectangle or its picture.
 inline Rect Place(const PictureElement& e) {
   if (e.kind == PictureElementKind::Text) {
-    const auto* font = static_cast<const CFont*>(e.resource);
+    const CFont* font = e.font;
     const double w = font && e.Text() ? font->GetStringWidth(e.Text(), e.scale) : 0;
     const double h = font ? font->GetHeight(e.scale) : 0;
-    return {e.x, e.y, e.w > -10000 ? e.w : e.x + w, e.h > -10000 ? e.h : e.y + h};
+    return {e.x, e.y, e.right > -10000 ? e.right : e.x + w, e.bottom > -10000 ? e.bottom : e.y + h};
   }
   if (e.kind == PictureElementKind::Button || e.kind == PictureElementKind::Touch) return HitRect(e);
   double w = 0, h = 0;
@@ -276,7 +276,7 @@ inline void ExpectPicturesAndTexts(const CPicturesSet& set) {
 inline void ExpectButtonsGlow(const CPicturesSet& set) {
   for (const PictureElement& e : set.Elements()) {
     if (e.kind == PictureElementKind::Button) {
-      EXPECT_NE(e.picture3, nullptr) << "button " << e.id << " has no glow";
+      EXPECT_NE(e.glowPicture, nullptr) << "button " << e.id << " has no glow";
     }
   }
 }

@@ -132,7 +132,7 @@ TEST_F(HouseProgress, TheSkyIsHostedBySpecialsOnlyAndDeletedOnce) {
     EXPECT_EQ(h.skyHosted(), c.hosted) << c.town;
     EXPECT_EQ(CSpecialPicturesSet::LiveCount(), before + 1);
     for (const PictureElement& e : h.town()->Elements())
-      EXPECT_EQ(e.resource == h.sky(), e.kind == PictureElementKind::Special && c.hosted) << c.town;
+      EXPECT_EQ(e.Hosted() == h.sky(), e.kind == PictureElementKind::Special && c.hosted) << c.town;
     h.town()->FadeIn(0);
     h.town()->Render();
     house.reset();

@@ -36,11 +36,11 @@ TEST_F(StoryTest, PagesComeFromEveryStoryOfTheNameWithTheirLayout) {
     EXPECT_EQ(e->lineSpace, pages[i].lineSpace);
     EXPECT_TRUE(e->wrap);
     EXPECT_EQ(e->alpha, i == 0 ? 1 : 0);
-    EXPECT_EQ(e->resource, resources->GetFont(CPersonage::kFont));
+    EXPECT_EQ(e->font, resources->GetFont(CPersonage::kFont));
     EXPECT_EQ(e->x, CPersonage::kTextX1);
     EXPECT_EQ(e->y, CPersonage::kTextY1);
-    EXPECT_EQ(e->w, CPersonage::kTextX2);
-    EXPECT_EQ(e->h, CPersonage::kTextY2);
+    EXPECT_EQ(e->right, CPersonage::kTextX2);
+    EXPECT_EQ(e->bottom, CPersonage::kTextY2);
   }
   EXPECT_EQ(s.set()->FindElement(CPersonage::kFirstPageId + 4), nullptr);
   EXPECT_FALSE(s.thunderBlocksClicks());
