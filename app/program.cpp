@@ -5,6 +5,7 @@
 #include "app/program_steps.h"
 #include "app/veiled_app.h"
 #include "engine/engine_hooks.h"
+#include "engine/logical_screen.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
@@ -85,7 +86,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
 
   int screenW = 0, screenH = 0;
   plat::PrimaryScreenSize(&screenW, &screenH);
-  CanWorkInWindowedMode = screenW > 1366 && screenH > 768;
+  CanWorkInWindowedMode = screenW > kLogicalScreenW && screenH > kLogicalScreenH;
 
   if (!g_qor) {
     plat::shell::ShowMessageBox("Mirrowvale", "Cannot initialize system", plat::BoxIcon::Stop);
