@@ -12,6 +12,7 @@
 #include "media/settings.h"
 #include "media/sound_manager.h"
 #include "media/sound_sample.h"
+#include "media/xml_attribute.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ void PrepareServices() {
     g_soundManager->ApplyVolumesFromSettings();
     g_soundManager->SetMusic(1, 1500);
   }
-}
-
-int IntAttribute(const TiXmlElement& e, const char* name, int def) {
-  int v = def;
-  return e.QueryIntAttribute(name, &v) == TIXML_SUCCESS ? v : def;
 }
 
 }  // namespace

@@ -1,19 +1,16 @@
 #include "app/program.h"
 
+#include "app/program_services.h"
 #include "app/program_steps.h"
-#include "app/register_screens.h"
 #include "app/veiled_app.h"
-#include "effects/particle_readers.h"
 #include "engine/engine_hooks.h"
+#include "engine/logical_screen.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
-#include "gui/gui_flags.h"
-#include "gui/widget_classes.h"
 #include "gui/widget_manager.h"
 #include "media/cursor.h"
 #include "media/render_list.h"
-#include "media/resource_manager.h"
 #include "media/resource_pack.h"
 #include "media/settings.h"
 #include "media/sound_manager.h"
@@ -72,75 +69,6 @@ bool FocusGainFunc() {
 
 bool GfxRestoreFunc() { return true; }
 
-// The long-lived services, created after the engine is initiated, in this order.
-void CreateServices() {
-  g_renderList = new CRenderList();
-  ProgramStep("render list created");
-  RegisterWidgetClasses();  // before the first window file is read
-  g_widgetManager = new CWidgetManager();
-  ProgramStep("widget manager created");
-  g_updatingList = new CUpdatingList();
-  ProgramStep("updating list created");
-  if (!g_guiFlags) g_guiFlags = new GuiFlags();  // lives until the process ends
-  ProgramStep("GUI options ready");
-  g_resourceManager = new CResourceManager();
-  ProgramStep("resource manager created");
-  InstallParticleReaders();
-  g_profileManager = new CProfileManager();
-  g_profileManager->Load();
-  ProgramStep("profile store created");
-  g_cursor = new CCursor();
-  g_cursor->Init();
-  ProgramStep("cursor created");
-  g_soundManager = new CSoundManager();
-  if (!g_soundManager->Init()) g_qor->System_Log("%s\n", "Sound manager init failure: the game runs silent");
-  ProgramStep("sound manager created");
-  g_settings->onVideoModeChanged = [] { g_widgetManager->Relayout(); };
-  g_settings->onVolumesChanged = [] {
-    if (g_soundManager) g_soundManager->ApplyVolumesFromSettings();
-  };
-  RegisterGameScreens();
-  ProgramStep("services created");
-}
-
-// Deleted in this order once the frame loop has ended: widget manager; cursor; profile store (saved
-// first when a profile exists, then cleared); sound manager (after stopping its music thread); the
-// application object (after its volume setter leaves the updating list); render list; updating list;
-// resource manager.
-void DeleteServices() {
-  delete g_widgetManager;
-  g_widgetManager = nullptr;
-  ProgramStep("widget manager deleted");
-  delete g_cursor;
-  g_cursor = nullptr;
-  ProgramStep("cursor deleted");
-  if (g_profileManager->ProfileCount() > 0) g_profileManager->Save();
-  g_profileManager->Clear();
-  delete g_profileManager;
-  g_profileManager = nullptr;
-  ProgramStep("profile store deleted");
-  // The sound manager goes before the resource manager: its music thread decodes straight from the
-  // cached file bytes.
-  g_soundManager->Shutdown();
-  delete g_soundManager;
-  g_soundManager = nullptr;
-  ProgramStep("sound manager deleted");
-  g_updatingList->Remove(&g_app->volumeSetter);
-  delete g_app;
-  g_app = nullptr;
-  ProgramStep("application deleted");
-  delete g_renderList;
-  g_renderList = nullptr;
-  ProgramStep("render list deleted");
-  delete g_updatingList;
-  g_updatingList = nullptr;
-  ProgramStep("updating list deleted");
-  delete g_resourceManager;
-  g_resourceManager = nullptr;
-  ProgramStep("resource manager deleted");
-  ProgramStep("services deleted");
-}
-
 }  // namespace
 
 int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHooks) {
@@ -158,7 +86,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
 
   int screenW = 0, screenH = 0;
   plat::PrimaryScreenSize(&screenW, &screenH);
-  CanWorkInWindowedMode = screenW > 1366 && screenH > 768;
+  CanWorkInWindowedMode = screenW > kLogicalScreenW && screenH > kLogicalScreenH;
 
   if (!g_qor) {
     plat::shell::ShowMessageBox("Mirrowvale", "Cannot initialize system", plat::BoxIcon::Stop);
@@ -178,9 +106,8 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
 
   StartUserFiles({SettingsFilePath(), CProfileManager::GetFilePath()});
   // Load pushes the display settings to the engine; Write puts every key in the file at once.
-  g_settings = new CSettings();
-  g_settings->Load();
-  g_settings->Write();
+  ProgramServices services;
+  services.CreateSettings();
   // The packed resource file and the string table live until the process ends.
   static CResourcePack* pack = new CResourcePack();
   if (!pack->Open()) g_qor->System_Log("%s\n", "Error: resource pack init failure");
@@ -202,7 +129,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   } else {
     ProgramStep("engine initiated");
     if (programHooks.afterInitiate) programHooks.afterInitiate();
-    CreateServices();
+    services.CreateAll();
 
     g_qor->System_SetStateFunc(QOR_FRAMEFUNC, FrameFunc);
     g_qor->System_SetStateFunc(QOR_RENDERFUNC, RenderFunc);
@@ -211,8 +138,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
     g_qor->System_SetStateFunc(QOR_FOCUSGAINFUNC, FocusGainFunc);
     ProgramStep("callbacks registered");
 
-    g_app = new CVeiledApp();
-    g_updatingList->Add(&g_app->volumeSetter);
+    services.CreateApp();
     g_app->logo.Start();
     ProgramStep("application created");
     if (programHooks.afterServices) programHooks.afterServices();
@@ -232,12 +158,11 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
     FlushDeferredDeletes();
     ProgramStep("windows closed");
     if (g_app->DataMissing()) exitCode = 1;
-    DeleteServices();
+    services.DeleteAll();
   }
 
   // The settings store is deleted last of the services; then the engine goes.
-  delete g_settings;
-  g_settings = nullptr;
+  services.DeleteSettings();
   g_qor->System_Shutdown();
   SetEngineHooks({});
   // The pack stays open for a later run, but nothing outside a run reads through it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/logical_screen.h"
+
 namespace qor {
 
 using plat::math::Mat4;
@@ -21,8 +23,8 @@ Mat4 ScreenProjection(int width, int height, bool active, const WideScreen& ws, 
     else
       m = Multiply(m, Scaling(1, static_cast<float>(ky / kx), 1));
     // The logical screen's own size, whatever the states say.
-    right = 1366;
-    top = 768;
+    right = kLogicalScreenW;
+    top = kLogicalScreenH;
   }
   m = Multiply(m, Translation(0, static_cast<float>(height), 0));
   return Multiply(m, plat::math::OrthoOffCenterLH(0, right, 0, top, 0, 1));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/engine_hooks.h"
+#include "engine/logical_screen.h"
 #include "engine/projection.h"
 #include "engine/qor_impl.h"
 
@@ -35,7 +36,7 @@ bool Qor_Impl::Gfx_BeginScene(QorTarget* target) {
   // for: it needs a reset as much as a device waiting for one. The settings store's next apply resets
   // the device.
   if (level == plat::gfx::CoopLevel::NotReset || !deviceObjects_ || restorePending_) {
-    GetEngineHooks().SettingsSetVideoMode(1366, 768, !windowed_, true);
+    GetEngineHooks().SettingsSetVideoMode(kLogicalScreenW, kLogicalScreenH, !windowed_, true);
     return false;
   }
   if (sceneOpen_) {

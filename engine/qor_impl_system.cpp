@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/engine_hooks.h"
+#include "engine/logical_screen.h"
 #include "engine/qor_impl.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
@@ -78,7 +79,7 @@ bool Qor_Impl::System_Initiate() {
   if (windowed_ && !askedWindowed) {
     const EngineHooks& hooks = GetEngineHooks();
     if (hooks.SettingsFullscreen() || !hooks.ProfilesFileExists()) {
-      hooks.SettingsSetVideoMode(1366, 768, false, true);
+      hooks.SettingsSetVideoMode(kLogicalScreenW, kLogicalScreenH, false, true);
       hooks.SettingsWrite();
       System_ShowFullscreenFailure();
     }

@@ -3,18 +3,16 @@
 // or unreadable attribute keeps its default.
 #include <tinyxml.h>
 
+#include "media/xml_attribute.h"
+
 class CPicturesSet;
 
 namespace pictures_set_attr {
 
 inline double D(const TiXmlElement& el, const char* name, double def) {
-  el.QueryDoubleAttribute(name, &def);
-  return def;
+  return DoubleAttribute(el, name, def);
 }
-inline int I(const TiXmlElement& el, const char* name, int def) {
-  el.QueryIntAttribute(name, &def);
-  return def;
-}
+inline int I(const TiXmlElement& el, const char* name, int def) { return IntAttribute(el, name, def); }
 inline const char* S(const TiXmlElement& el, const char* name) { return el.Attribute(name); }
 
 // The groups, each applied to every element with the id as its rule says. x, y: the element's place (W).

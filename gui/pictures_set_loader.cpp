@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/logical_screen.h"
 #include "engine/qor.h"
 #include "gui/picture_effects.h"
 #include "gui/picture_frame_sequence.h"
@@ -18,7 +19,7 @@ using namespace pictures_set_attr;
 
 namespace {
 
-constexpr int kScreenW = 1366, kScreenH = 768;
+constexpr int kScreenW = kLogicalScreenW, kScreenH = kLogicalScreenH;
 
 CTextureInfo* Picture(const TiXmlElement& el, const char* name) {
   const char* file = S(el, name);

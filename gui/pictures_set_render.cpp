@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/logical_screen.h"
 #include "gui/picture_colored_rect.h"
 #include "gui/picture_effects.h"
 #include "gui/pictures_set.h"
@@ -9,7 +10,7 @@
 #include "media/texture_info.h"
 
 namespace {
-constexpr double kScreenW = 1366, kScreenH = 768;
+constexpr double kScreenW = kLogicalScreenW, kScreenH = kLogicalScreenH;
 
 // Where a picture of size w x h drawn at scale s sits when it scales about its centre.
 void Centre(const PictureElement& e, double w, double h, double* x, double* y) {

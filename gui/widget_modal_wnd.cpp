@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/logical_screen.h"
 #include "engine/qor.h"
 #include "gui/gui_flags.h"
 #include "gui/widget.h"
@@ -70,7 +71,7 @@ void CWidgetModalWnd::Render(unsigned, unsigned param) {
   if (!backdrop_ || !g_qor || alpha_ <= 0) return;
   const uint32_t col = static_cast<uint32_t>(alpha_) << 24;
   QorQuad q{};
-  const float r = 1366, b = 768;
+  const float r = kLogicalScreenW, b = kLogicalScreenH;
   q.v[0] = {0, 0, 0.5f, col, 0, 0};
   q.v[1] = {r, 0, 0.5f, col, 1, 0};
   q.v[2] = {r, b, 0.5f, col, 1, 1};

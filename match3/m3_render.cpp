@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/logical_screen.h"
 #include "gui/picture_colored_rect.h"
 #include "match3/m3.h"
 #include "match3/m3_render_cell.h"
@@ -21,7 +22,7 @@ constexpr int kLayerDyingSecond = 32;
 constexpr int kLayerDyingThird = 34;
 constexpr int kLayerBoardEffects = 36;
 constexpr double kOverlayStrength = 0.4;
-constexpr double kScreenW = 1366, kScreenH = 768;
+constexpr double kScreenW = kLogicalScreenW, kScreenH = kLogicalScreenH;
 
 double Opacity(const CM3& b, bool withStartFade) {
   double a = 1.0;

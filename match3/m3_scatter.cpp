@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "effects/spline_flyer.h"
-#include "engine/qor.h"
+#include "engine/random.h"
 #include "match3/m3.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
@@ -12,7 +12,7 @@ namespace {
 
 double Draw(double min, double max) {
   if (!(max > min)) return min;
-  return g_qor ? g_qor->Random_Float(static_cast<float>(min), static_cast<float>(max)) : min;
+  return RandomFloat(min, max);
 }
 
 void FlyOff(CM3Item* item) {

@@ -1,12 +1,13 @@
 // Drawing of the cursor: the widescreen margins, then the pointer over everything.
+#include "engine/logical_screen.h"
 #include "engine/qor.h"
 #include "media/cursor.h"
 #include "media/texture_info.h"
 
 namespace {
 
-constexpr float kScreenW = 1366.0f;
-constexpr float kScreenH = 768.0f;
+constexpr float kScreenW = kLogicalScreenW;
+constexpr float kScreenH = kLogicalScreenH;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // One quad from x0 to x1 and y0 to y1; the picture's left edge (vertex 0) is at x0, so x0 > x1 mirrors it.

@@ -1,5 +1,6 @@
 #include "media/resource_manager.h"
 
+#include "engine/logical_screen.h"
 #include "engine/qor.h"
 #include "media/font.h"
 #include "media/scene.h"
@@ -32,8 +33,8 @@ CResourceManager::~CResourceManager() {
 void CResourceManager::ScreenScale(double* sx, double* sy) {
   double x = 1.0, y = 1.0;
   if (g_qor) {
-    x = g_qor->System_GetStateInt(QOR_SCREENWIDTH) / 1366.0;
-    y = g_qor->System_GetStateInt(QOR_SCREENHEIGHT) / 768.0;
+    x = g_qor->System_GetStateInt(QOR_SCREENWIDTH) / static_cast<double>(kLogicalScreenW);
+    y = g_qor->System_GetStateInt(QOR_SCREENHEIGHT) / static_cast<double>(kLogicalScreenH);
   }
   if (sx) *sx = x;
   if (sy) *sy = y;

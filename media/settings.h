@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "engine/logical_screen.h"
 #include "engine/qor_types.h"
 
 struct EngineHooks;
 
 class CSettings {
  public:
-  static constexpr int kLogicalWidth = 1366;
-  static constexpr int kLogicalHeight = 768;
+  static constexpr int kLogicalWidth = kLogicalScreenW;
+  static constexpr int kLogicalHeight = kLogicalScreenH;
   static constexpr int kDefaultSoundVol = 99;
   static constexpr int kDefaultMusicVol = 62;
 

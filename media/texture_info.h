@@ -3,6 +3,7 @@
 // texture coordinates, an optional hot spot and the drawing operations pictures use.
 #include <memory>
 
+#include "engine/logical_screen.h"
 #include "engine/qor_types.h"
 #include "media/matrix3x3.h"
 
@@ -47,7 +48,7 @@ class CTextureInfo {
 };
 
 // Width of the logical screen, to which Render clips at angle 0.
-constexpr double kLogicalScreenWidth = 1366.0;
+constexpr double kLogicalScreenWidth = kLogicalScreenW;
 
 // White with the alpha byte of alpha (clamped to 0..1, rounded).
 uint32_t WhiteWithAlpha(double alpha);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/qor.h"
+#include "engine/random.h"
 #include "gui/pictures_set.h"
 #include "media/sound_sample.h"
 #include "media/texture_info.h"
@@ -21,8 +22,6 @@ constexpr double kShakeFall = 40;  // per second
 constexpr double kFarthest = 5000;
 
 double Sane(double v) { return std::isfinite(v) ? std::clamp(v, -kFarthest, kFarthest) : 0; }
-
-int RandomInt(int lo, int hi) { return g_qor ? g_qor->Random_Int(lo, hi) : lo; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/logical_screen.h"
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "media/resource_manager.h"
@@ -12,7 +13,7 @@
 #include "town/town_xml.h"
 
 namespace {
-constexpr int kScreenW = 1366, kScreenH = 768;
+constexpr int kScreenW = kLogicalScreenW, kScreenH = kLogicalScreenH;
 }  // namespace
 
 CPersonage::CPersonage() = default;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/qor.h"
+#include "engine/random.h"
 #include "media/resource_manager.h"
 #include "media/texture_info.h"
 #include "shell/game_clock.h"
@@ -19,12 +20,6 @@ constexpr double kPi = std::numbers::pi;
 // The arc's centre, below the middle of the screen; stars outside the drawn box are skipped.
 constexpr double kCentreX = 683, kCentreY = 900;
 constexpr double kLeft = -20, kRight = 1400, kTop = -20, kBottom = 780;
-
-double RandomFloat(double lo, double hi) {
-  if (!g_qor) return lo;
-  const double v = g_qor->Random_Float(static_cast<float>(lo), static_cast<float>(hi));
-  return std::isfinite(v) ? v : lo;
-}
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 // One record of a find-the-difference layout with its pictures, and the rules of where it can be
 // clicked. The patch's picture size is its hit rectangle, on the left half at (xh, yh) and the same
 // rectangle 683 pixels to the right.
+#include "engine/logical_screen.h"
+
 class CTextureInfo;
 
 constexpr int kFtdHalfWidth = 683;
-constexpr int kFtdScreenW = 1366, kFtdScreenH = 768;
+constexpr int kFtdScreenW = kLogicalScreenW, kFtdScreenH = kLogicalScreenH;
 constexpr int kFtdPictureH = 700;  // the panel with the buttons lies below
 
 struct FtdDifference {

@@ -12,6 +12,7 @@
 #include "gui/pictures_set.h"
 #include "shell/profile_fixture.h"
 #include "shell/screen_factory.h"
+#include "support/service_guard.h"
 #include "town/house.h"
 
 namespace {
@@ -57,7 +58,7 @@ class MainMenuTest : public mvtest::ProfileTest {
         "<Levels><Level number='1'/><Level number='2'/><Level number='3'/><Level number='4'/>"
         "<Level number='5'/><Solitaire number='1'/><Level number='6'/><Mahjong number='1'/><Hog number='1'/>"
         "<Ftd number='1'/><Level number='7'/><Level number='8'/></Levels>");
-    g_profileManager = store_.get();
+    services_.Install(g_profileManager, store_.get());
     store_->Load();
     ASSERT_EQ(store_->Sequence().Count(), 12);
     store_->AddProfile("Ann", 0);
@@ -76,7 +77,7 @@ class MainMenuTest : public mvtest::ProfileTest {
     g_house = nullptr;
     house_.reset();
     UnregisterAll();
-    g_profileManager = nullptr;
+    services_.Restore();
     ProfileTest::TearDown();
   }
   struct Owner : CMessage {
@@ -100,6 +101,7 @@ class MainMenuTest : public mvtest::ProfileTest {
   Owner owner_;
   std::unique_ptr<CHouse> house_;
   std::unique_ptr<CMainMenu> menu_;
+  mvtest::ServiceGuard services_;
 };
 
 TEST_F(MainMenuTest, ANewPlayersPlayTellsTheIntroThenStartsTheFirstLevel) {

@@ -61,20 +61,13 @@ class NameDialogTest : public PicturesSetEngineTest {
     Write("dialogs/already_name.xml",
           List() + R"(<Custom key="notice" value="already"/>)" + buttons + "</ElementsList>");
   }
-  void TearDown() override {
-    FlushDeferredDeletes();
-    g_profileManager = nullptr;
-    store.reset();
-    PicturesSetEngineTest::TearDown();
-  }
-
   // The services and an empty store; a translation of "Player" when given.
   void Start(const std::string& player = "") {
     if (!player.empty())
       Write("strings.xml", "<strings><String en=\"Player\" tr=\"" + player + "\"/></strings>");
     StartServices();
     store = std::make_unique<CProfileManager>();
-    g_profileManager = store.get();
+    services.Install(g_profileManager, store);
   }
   // Players named as given, one of them active.
   void Players(const std::vector<std::string>& names, int active) {

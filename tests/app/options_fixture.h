@@ -85,12 +85,12 @@ class OptionsTest : public PicturesSetEngineTest {
     settings->onVolumesChanged = [] {
       if (g_soundManager) g_soundManager->ApplyVolumesFromSettings();
     };
-    g_settings = settings.get();
+    services.Install(g_settings, settings);
     sound_ = std::make_unique<CSoundManager>();
     ASSERT_TRUE(sound_->Init());
-    g_soundManager = sound_.get();
+    services.Install(g_soundManager, sound_);
     store = std::make_unique<CProfileManager>();
-    g_profileManager = store.get();
+    services.Install(g_profileManager, store);
     ASSERT_EQ(store->AddProfile("Ann", 0), 0);
     ASSERT_TRUE(store->SetActive(0));
     ASSERT_TRUE(store->Save());
@@ -104,13 +104,7 @@ class OptionsTest : public PicturesSetEngineTest {
   void TearDown() override {
     options.reset();
     FlushDeferredDeletes();
-    g_soundManager = nullptr;
     if (sound_) sound_->Shutdown();
-    sound_.reset();
-    g_settings = nullptr;
-    settings.reset();
-    g_profileManager = nullptr;
-    store.reset();
     CanWorkInWindowedMode = true;
     PicturesSetEngineTest::TearDown();
   }

@@ -12,6 +12,7 @@
 #include "engine/engine_fixture.h"
 #include "media/resource_manager.h"
 #include "particle_test_qor.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -67,12 +68,11 @@ class ParticleTest : public PlatformOnly {
     qor = std::make_unique<ParticleQor>();
     qor->pictures = {"particles\\spark.png", "particles\\ray.png"};
     resources = std::make_unique<CResourceManager>();
-    g_resourceManager = resources.get();
+    services.Install(g_resourceManager, resources);
     InstallParticleReaders(*resources);
   }
   void TearDown() override {
-    g_resourceManager = nullptr;
-    resources.reset();
+    services.Restore();
     qor.reset();
     PlatformOnly::TearDown();
   }
@@ -80,6 +80,7 @@ class ParticleTest : public PlatformOnly {
 
   std::unique_ptr<ParticleQor> qor;
   std::unique_ptr<CResourceManager> resources;
+  ServiceGuard services;
 };
 
 }  // namespace mvtest

@@ -15,10 +15,16 @@
 #include "app/headless_runner.h"
 #include "app/program.h"
 #include "app/program_steps.h"
+#include "app/veiled_app.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
+#include "gui/widget_manager.h"
+#include "media/cursor.h"
 #include "media/render_list.h"
+#include "media/resource_manager.h"
 #include "media/settings.h"
+#include "media/sound_manager.h"
+#include "media/updating_list.h"
 #include "platform/clock.h"
 #include "support/shipped_tree.h"
 
@@ -50,11 +56,22 @@ TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
   // The flag a run leaves set must be clear again through every frame of the next one.
   ShuttingDown = true;
   int framesShuttingDown = 0;
-  o.afterFrame = [&](uint64_t) { framesShuttingDown += ShuttingDown ? 1 : 0; };
+  // Every service is reachable through its pointer on every frame, and no pointer outlives the run.
+  int framesWithAllServices = 0;
+  o.afterFrame = [&](uint64_t) {
+    framesShuttingDown += ShuttingDown ? 1 : 0;
+    framesWithAllServices += g_settings && g_renderList && g_widgetManager && g_updatingList &&
+                                     g_resourceManager && g_cursor && g_soundManager && g_app
+                                 ? 1
+                                 : 0;
+  };
   HeadlessResult r = RunHeadless(o);
   EXPECT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.frames, 86u);
+  EXPECT_EQ(framesWithAllServices, 86);
+  EXPECT_FALSE(g_settings || g_renderList || g_widgetManager || g_updatingList || g_resourceManager || g_cursor ||
+               g_soundManager || g_app);
   EXPECT_EQ(r.startupState, 5);  // logo, loading, game
   EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
 

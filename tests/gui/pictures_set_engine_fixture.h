@@ -13,6 +13,7 @@
 #include "media/string_table.h"
 #include "platform/fs.h"
 #include "platform/pixels.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -20,14 +21,7 @@ class PicturesSetEngineTest : public GfxTest {
  protected:
   void TearDown() override {
     FlushDeferredDeletes();
-    g_widgetManager = nullptr;
-    manager.reset();
-    g_resourceManager = nullptr;
-    resources.reset();
-    g_stringTable = nullptr;
-    strings.reset();
-    g_renderList = nullptr;
-    renderList.reset();
+    services.Restore();
     GfxTest::TearDown();
   }
 
@@ -66,15 +60,15 @@ class PicturesSetEngineTest : public GfxTest {
     config.textureSurfacesPow2 = true;
     ASSERT_TRUE(Start(true, 1366, 768)) << g_qor->System_GetErrorMessage();
     renderList = std::make_unique<CRenderList>();
-    g_renderList = renderList.get();
+    services.Install(g_renderList, renderList);
     strings = std::make_unique<CStringTable>();
-    g_stringTable = strings.get();
+    services.Install(g_stringTable, strings);
     strings->Load();
     resources = std::make_unique<CResourceManager>();
-    g_resourceManager = resources.get();
+    services.Install(g_resourceManager, resources);
     resources->LoadFonts();
     manager = std::make_unique<CWidgetManager>();
-    g_widgetManager = manager.get();
+    services.Install(g_widgetManager, manager);
     manager->SetMainWindow(std::make_unique<CWidgetMainWnd>());
   }
   // One frame drawn through the render list onto a cleared back buffer.
@@ -90,6 +84,7 @@ class PicturesSetEngineTest : public GfxTest {
   std::unique_ptr<CStringTable> strings;
   std::unique_ptr<CResourceManager> resources;
   std::unique_ptr<CWidgetManager> manager;
+  ServiceGuard services;  // after the services it deletes
 };
 
 }  // namespace mvtest

@@ -9,6 +9,7 @@
 #include "gui/pictures_set_message.h"
 #include "gui/widget_manager.h"
 #include "pictures_set_fixture.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 namespace {
@@ -126,13 +127,13 @@ class PicturesSetInWindow : public PicturesSetInput {
  protected:
   void SetUp() override {
     manager = std::make_unique<CWidgetManager>();
-    g_widgetManager = manager.get();
+    services.Install(g_widgetManager, manager.get());
     manager->SetMainWindow(std::make_unique<CWidgetMainWnd>());
   }
   void TearDown() override {
     FlushDeferredDeletes();
     manager.reset();
-    g_widgetManager = nullptr;
+    services.Restore();
   }
   void Press(float x, float y) {
     InputEvent e{};
@@ -143,6 +144,7 @@ class PicturesSetInWindow : public PicturesSetInput {
     manager->OnInput(e);
   }
   std::unique_ptr<CWidgetManager> manager;
+  ServiceGuard services;
 };
 
 // A widget of the window that counts what reaches it.

@@ -5,6 +5,7 @@
 #include "gui/gui_flags.h"
 #include "gui/widget_button.h"
 #include "media/texture_info.h"
+#include "support/service_guard.h"
 #include "widget_classes_fixture.h"
 
 namespace mvtest {
@@ -164,7 +165,8 @@ const Drawn kDrawn[] = {
 TEST_F(WidgetClassesButton, EachStateDrawsItsPicturesWithAndWithoutCrossFades) {
   const QorTexture tex[3] = {Tex(b->normal), Tex(b->light), Tex(b->press)};
   GuiFlags flags;
-  g_guiFlags = &flags;
+  ServiceGuard options;
+  options.Install(g_guiFlags, &flags);
   for (const Drawn& d : kDrawn) {
     b->state = d.state;
     b->timer = 0.09;
@@ -188,7 +190,6 @@ TEST_F(WidgetClassesButton, EachStateDrawsItsPicturesWithAndWithoutCrossFades) {
     EXPECT_TRUE(qor.blends.empty());
     EXPECT_EQ(qor.quads[0].tex, tex[d.withoutFades]) << d.state;
   }
-  g_guiFlags = nullptr;
 }
 
 }  // namespace

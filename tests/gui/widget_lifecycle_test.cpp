@@ -3,6 +3,7 @@
 
 #include "gui/gui_flags.h"
 #include "gui/widget_main_wnd.h"
+#include "support/service_guard.h"
 #include "widget_probe.h"
 
 namespace mvtest {
@@ -102,7 +103,8 @@ TEST_F(WidgetTest, WidgetsLeaveTheirWindowWhenDeletedOrMoved) {
 TEST_F(WidgetTest, ModalFadesFollowTheFlagAndTheSecondWindowTakesTheComplement) {
   GuiFlags flags;
   flags.modalFades = 0;
-  g_guiFlags = &flags;
+  ServiceGuard options;
+  options.Install(g_guiFlags, &flags);
   manager.PushModalWindow(std::make_unique<CWidgetModalWnd>());
   manager.Update(0.01f);
   manager.UpdateModalFades();
@@ -114,7 +116,6 @@ TEST_F(WidgetTest, ModalFadesFollowTheFlagAndTheSecondWindowTakesTheComplement) 
   manager.UpdateModalFades();
   EXPECT_EQ(manager.TopModal()->alpha(), 64);
   EXPECT_EQ(lower->alpha(), 191);
-  g_guiFlags = nullptr;
 }
 
 }  // namespace

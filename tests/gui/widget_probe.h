@@ -16,6 +16,7 @@
 #include "gui/widget_registry.h"
 #include "gui/widget_wnd.h"
 #include "media/render_list.h"
+#include "support/service_guard.h"
 #include "widget_fake_qor.h"
 
 namespace mvtest {
@@ -92,8 +93,8 @@ inline std::unique_ptr<CWidget> MakeProbe(const TiXmlElement& el, const WidgetCo
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_renderList = &renderList;
-    g_widgetManager = &manager;
+    services.Install(g_renderList, &renderList);
+    services.Install(g_widgetManager, &manager);
     MakerLog() = &log;
     RegisterWidgetMaker("probe", MakeProbe);
     RegisterWidgetMaker("image", MakeProbe, false);
@@ -104,8 +105,7 @@ class WidgetTest : public ::testing::Test {
     RegisterWidgetMaker("probe", nullptr);
     RegisterWidgetMaker("image", nullptr);
     MakerLog() = nullptr;
-    g_widgetManager = nullptr;
-    g_renderList = nullptr;
+    services.Restore();
   }
   // An owned probe added to the current main window.
   ProbeWidget* Add(const std::string& name, int id = 0) {
@@ -139,6 +139,7 @@ class WidgetTest : public ::testing::Test {
   WidgetQor qor;
   CRenderList renderList;
   CWidgetManager manager;
+  ServiceGuard services;
   Log log;
   RecordingSink sink{&log};
 };

@@ -18,6 +18,7 @@
 #include "media/resource_manager.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -71,14 +72,12 @@ struct LevelCell {
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousManager_ = g_resourceManager;
     manager_ = std::make_unique<CResourceManager>();
-    g_resourceManager = manager_.get();
+    services.Install(g_resourceManager, manager_);
   }
   void TearDown() override {
     board.reset();
-    g_resourceManager = previousManager_;
-    manager_.reset();
+    services.Restore();
   }
 
   // Items: "<Item .../>" lines; cells grouped into Lines by row.
@@ -146,8 +145,10 @@ class BoardTest : public ::testing::Test {
   std::unique_ptr<CM3> board;
 
  private:
-  CResourceManager* previousManager_ = nullptr;
   std::unique_ptr<CResourceManager> manager_;
+
+ protected:
+  ServiceGuard services;  // after the services it deletes
 };
 
 }  // namespace mvtest

@@ -55,8 +55,7 @@ class FlowTest : public BoardTest {
     Dialogs();
     WriteLevels({1, 2});
     profiles_ = std::make_unique<CProfileManager>();
-    previousProfiles_ = g_profileManager;
-    g_profileManager = profiles_.get();
+    services.Install(g_profileManager, profiles_);
     ASSERT_TRUE(profiles_->LoadLevelSequence());
     profiles_->AddProfile("P", 0);
     profiles_->SetActive(0);
@@ -64,8 +63,7 @@ class FlowTest : public BoardTest {
   void TearDown() override {
     board.reset();
     FlushDeferredDeletes();
-    g_profileManager = previousProfiles_;
-    profiles_.reset();
+    services.Restore();
     if (hadXdg_)
       setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else
@@ -176,7 +174,6 @@ class FlowTest : public BoardTest {
   std::filesystem::path dir_;
   bool hadXdg_ = false;
   std::string oldXdg_;
-  CProfileManager* previousProfiles_ = nullptr;
 };
 
 }  // namespace mvtest

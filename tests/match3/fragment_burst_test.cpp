@@ -8,6 +8,7 @@
 
 #include "item_engine.h"
 #include "media/resource_manager.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 namespace {
@@ -102,8 +103,8 @@ TEST_F(FragmentBurstTest, EmptyOrMissingSetFinishesAtOnceAndDrawsNothing) {
 
 TEST_F(FragmentBurstTest, LoadStopsAtTheFirstMissingPicture) {
   CResourceManager manager;
-  CResourceManager* previous = g_resourceManager;
-  g_resourceManager = &manager;
+  ServiceGuard services;
+  services.Install(g_resourceManager, &manager);
   engine.AddPicture("graph\\m3\\item_eff\\chain\\1.png", 20, 20);
   engine.AddPicture("graph\\m3\\item_eff\\chain\\2.png", 20, 20);
   engine.AddPicture("graph\\m3\\item_eff\\chain\\4.png", 20, 20);
@@ -121,7 +122,6 @@ TEST_F(FragmentBurstTest, LoadStopsAtTheFirstMissingPicture) {
   M3FragmentSet many;
   many.Load("graph\\m3\\item_eff\\chain\\%d.png", 50);
   EXPECT_EQ(many.Count(), 2);
-  g_resourceManager = previous;
 }
 
 }  // namespace

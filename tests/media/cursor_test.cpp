@@ -68,11 +68,11 @@ class CursorTest : public SettingsTest {
     WriteSettings(customCursor ? "" : "[Graphics]\nCustomCursor=0\n");
     settings = std::make_unique<CSettings>();
     if (!settings->Load()) return false;
-    g_settings = settings.get();
+    services.Install(g_settings, settings.get());
     manager = std::make_unique<CResourceManager>();
-    g_resourceManager = manager.get();
+    services.Install(g_resourceManager, manager.get());
     cursor = std::make_unique<CCursor>();
-    g_cursor = cursor.get();
+    services.Install(g_cursor, cursor.get());
     return cursor->Init();
   }
   // The pointer moved to client pixels, in one frame of the frame loop.

@@ -162,7 +162,8 @@ TEST_F(MusicModesTest, ShutdownEndsTheThreadInAnyStateWithFewTracks) {
     SCOPED_TRACE(r.files.size());
     FakeQor files;  // only these files exist
     CResourceManager cache;
-    g_resourceManager = &cache;
+    ServiceGuard cached;
+    cached.Install(g_resourceManager, &cache);
     for (const std::string& f : r.files) files.files[f] = engine.files[f];
     CSoundManager m;
     m.SetVolumeSource([this] { return volumes; });
@@ -180,7 +181,6 @@ TEST_F(MusicModesTest, ShutdownEndsTheThreadInAnyStateWithFewTracks) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 500);
     EXPECT_FALSE(m.GetMusicStatus().threadExists);
-    g_resourceManager = &resources;
   }
 }
 
@@ -190,7 +190,8 @@ TEST_F(MusicModesTest, WithoutFilesOrBeforeInitNoThreadStarts) {
   EXPECT_FALSE(Status().threadExists);
   FakeQor empty;
   CResourceManager cache;
-  g_resourceManager = &cache;
+  ServiceGuard cached;
+  cached.Install(g_resourceManager, &cache);
   InitManager();
   manager.SetMusic(2, 1500);
   MusicStatus s = Status();
@@ -200,7 +201,6 @@ TEST_F(MusicModesTest, WithoutFilesOrBeforeInitNoThreadStarts) {
   EXPECT_FALSE(s.threadExists);
   manager.Update(0.016);
   EXPECT_EQ(Status().state, kMusicIdle);
-  g_resourceManager = &resources;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "media/settings.h"
 #include "media/user_file.h"
 #include "platform/fs.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -32,9 +33,7 @@ class SettingsTest : public GfxTest {
   void TearDown() override {
     plat::fs::FailAtomicWritesAfterForTest(SIZE_MAX);
     CanWorkInWindowedMode = true;
-    g_settings = nullptr;
-    g_cursor = nullptr;
-    g_resourceManager = nullptr;
+    services.Restore();
     GfxTest::TearDown();
   }
   // The platform and the engine, not initiated: states only, no device.
@@ -57,6 +56,7 @@ class SettingsTest : public GfxTest {
   }
 
   std::filesystem::path user;
+  ServiceGuard services;
 };
 
 inline InputEvent MakeEvent(int type, int key = 0, int flags = 0) {

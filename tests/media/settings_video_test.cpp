@@ -18,7 +18,7 @@ class SettingsVideoTest : public SettingsTest {
     return settings.Load();
   }
   void InstallStore() {
-    g_settings = &settings;
+    services.Install(g_settings, &settings);
     EngineHooks hooks;
     SetSettingsHooks(&hooks);
     SetEngineHooks(hooks);

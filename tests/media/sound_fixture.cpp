@@ -68,14 +68,13 @@ void SoundTest::SetUp() {
   config.clock = &clock;
   config.audioWithoutDevice = withoutDevice;
   ASSERT_TRUE(plat::Initialise(config)) << plat::LastError();
-  savedResources = g_resourceManager;
-  g_resourceManager = &resources;
+  services.Install(g_resourceManager, &resources);
   manager.SetVolumeSource([this] { return volumes; });
 }
 
 void SoundTest::TearDown() {
   manager.Shutdown();
-  g_resourceManager = savedResources;
+  services.Restore();
   plat::Shutdown();
 }
 

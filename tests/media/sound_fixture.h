@@ -14,6 +14,7 @@
 #include "media/sound_manager.h"
 #include "platform/clock.h"
 #include "platform/platform_config.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -50,7 +51,7 @@ class SoundTest : public ::testing::Test {
   plat::PlatformConfig config;
   FakeQor engine;
   CResourceManager resources;
-  CResourceManager* savedResources = nullptr;
+  ServiceGuard services;
   SoundVolumes volumes{100, 100};
   CSoundManager manager;
 };

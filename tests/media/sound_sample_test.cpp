@@ -142,15 +142,14 @@ TEST_F(SoundSampleTest, WithoutASourceTheVolumesComeFromTheSettingsStore) {
   EXPECT_EQ(manager.SettingsVolumes().sound, 99);
   CSettings settings;
   settings.SetVolumes(40, 50);
-  CSettings* saved = g_settings;
-  g_settings = &settings;
+  ServiceGuard services;
+  services.Install(g_settings, &settings);
   InitManager();
   EXPECT_EQ(MusicVolume(), -1666);
   CSoundSample* s = manager.GetSample("thunder.ogg");
   ASSERT_NE(s, nullptr);
   s->Play(0, -1);
   EXPECT_EQ(s->Buffer()->GetVolume(), -2000);
-  g_settings = saved;
 }
 
 TEST_F(SoundSampleTest, AFadeOutReachesSilenceAndEnds) {

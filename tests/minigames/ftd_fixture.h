@@ -19,6 +19,7 @@
 #include "shell/screen_factory.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
+#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -81,14 +82,12 @@ constexpr const char* kTwoAndACoin =
 class FtdTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousManager_ = g_resourceManager;
     resources_ = std::make_unique<CResourceManager>();
-    g_resourceManager = resources_.get();
-    previousStore_ = g_profileManager;
+    services_.Install(g_resourceManager, resources_);
     store_ = std::make_unique<CProfileManager>();
     store_->AddProfile("Ann", 0);
     store_->SetActive(0);
-    g_profileManager = store_.get();
+    services_.Install(g_profileManager, store_);
     g_askedHints.clear();
     RegisterScreenMaker(ScreenKind::Hint, &MakeHintStandIn);
     engine.files["dialogs\\ftd.xml"] =
@@ -124,10 +123,7 @@ class FtdTest : public ::testing::Test {
     game.reset();
     FlushDeferredDeletes();
     RegisterScreenMaker(ScreenKind::Hint, nullptr);
-    g_profileManager = previousStore_;
-    store_.reset();
-    g_resourceManager = previousManager_;
-    resources_.reset();
+    services_.Restore();
   }
 
   struct Owner : CMessage {
@@ -170,9 +166,8 @@ class FtdTest : public ::testing::Test {
   std::unique_ptr<CProfileManager> store_;
 
  private:
-  CResourceManager* previousManager_ = nullptr;
-  CProfileManager* previousStore_ = nullptr;
   std::unique_ptr<CResourceManager> resources_;
+  ServiceGuard services_;  // after the services it deletes
 };
 
 }  // namespace mvtest

@@ -59,8 +59,7 @@ TEST_F(HouseProgress, TheStepOfALevelAndTheLevelsUntilTheNext) {
   qor.files["level\\levels.xml"] =
       "<Levels><Level number=\"1\"/><Level number=\"2\"/><Solitaire number=\"1\"/><Level number=\"3\"/>"
       "<Level number=\"4\"/><Mahjong number=\"1\"/><Level number=\"5\"/></Levels>";
-  profiles = std::make_unique<CProfileManager>();
-  g_profileManager = profiles.get();
+  NewProfiles();
   ASSERT_TRUE(profiles->LoadLevelSequence());
   profiles->AddProfile("P", 0);
   profiles->SetActive(0);

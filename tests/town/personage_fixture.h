@@ -21,8 +21,6 @@ class StoryTest : public TownTest {
  protected:
   void SetUp() override {
     TownTest::SetUp();
-    // A program run earlier in this process keeps its table for the rest of the process.
-    programStrings_ = g_stringTable;
     // Letters A-z are white 10 x 20 cells; everything else is a blank.
     std::string table(CFont::kFileSize, '\0');
     for (int c = 'A'; c <= 'z'; ++c) {
@@ -54,8 +52,7 @@ class StoryTest : public TownTest {
   }
   void TearDown() override {
     story.reset();
-    g_stringTable = programStrings_;
-    strings.reset();
+    stringService_.Restore();
     TownTest::TearDown();
   }
 
@@ -66,8 +63,9 @@ class StoryTest : public TownTest {
   // String-table entries, read at once.
   void Strings(const std::string& entries) {
     qor.files["strings.xml"] = "<strings>" + entries + "</strings>";
+    stringService_.Restore();
     strings = std::make_unique<CStringTable>();
-    g_stringTable = strings.get();
+    stringService_.Install(g_stringTable, strings);
     strings->Load();
   }
   void Stories(const std::string& xml) { qor.files[CPersonage::kStoriesFile] = xml; }
@@ -123,7 +121,8 @@ class StoryTest : public TownTest {
   RecordingOwner owner;
 
  private:
-  CStringTable* programStrings_ = nullptr;
+  // Puts back the table a program run earlier in this process keeps for the rest of the process.
+  ServiceGuard stringService_;
 };
 
 }  // namespace mvtest

@@ -22,6 +22,7 @@
 #include "shell/profile_manager.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
+#include "support/service_guard.h"
 #include "town/house.h"
 #include "town/house_animation.h"
 #include "town/sky.h"
@@ -86,7 +87,7 @@ class TownTest : public ::testing::Test {
     std::srand(7);
     g_gameClock = 0;
     resources = std::make_unique<CResourceManager>();
-    g_resourceManager = resources.get();
+    services.Install(g_resourceManager, resources);
     InstallParticleReaders(*resources);
     qor.pictures["particles\\spark.png"] = {32, 32};
     qor.pictures["particles\\ray.png"] = {32, 32};
@@ -97,10 +98,8 @@ class TownTest : public ::testing::Test {
   void TearDown() override {
     house.reset();
     g_house = nullptr;
-    g_profileManager = nullptr;
-    profiles.reset();
-    g_resourceManager = nullptr;
-    resources.reset();
+    profileService.Restore();
+    services.Restore();
     g_qor = nullptr;
   }
 
@@ -124,12 +123,16 @@ class TownTest : public ::testing::Test {
     std::string xml = "<Levels>";
     for (int i = 1; i <= n; ++i) xml += "<Level number=\"" + std::to_string(i) + "\"/>";
     qor.files["level\\levels.xml"] = xml + "</Levels>";
-    g_profileManager = nullptr;
-    profiles = std::make_unique<CProfileManager>();
-    g_profileManager = profiles.get();
+    NewProfiles();
     ASSERT_TRUE(profiles->LoadLevelSequence());
     profiles->AddProfile("P", 0);
     profiles->SetActive(0);
+  }
+  // An empty profile store in place of the last one, which goes first.
+  void NewProfiles() {
+    profileService.Restore();
+    profiles = std::make_unique<CProfileManager>();
+    profileService.Install(g_profileManager, profiles);
   }
   void Player(int position, bool completed = false) {
     profiles->Active()->level = position;
@@ -171,6 +174,8 @@ class TownTest : public ::testing::Test {
     void OnMessage(int message, CPicturesSet*) override { heard.push_back(message); }
   } owner;
   std::unique_ptr<CHouse> house;
+  ServiceGuard services;
+  ServiceGuard profileService;  // its own, as a test may put a new store in place
 };
 
 }  // namespace mvtest
