@@ -1,5 +1,5 @@
-// Operations whose areas are not built yet: the sound layer.
-// Each gives the failure result its area names.
+// The engine's own sound layer, which this program never starts: each operation gives the failure
+// result its area names.
 #include "engine/qor_impl.h"
 #include "platform/fs.h"
 
