@@ -10,6 +10,7 @@
 #include "match3/m3.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "media/resource_manager.h"
+#include "media/xml_attribute.h"
 
 namespace {
 
@@ -62,12 +63,6 @@ constexpr AttributeName kCellAttributes[] = {
     {"NeededCompleteStumpY", &M3CellAttributes::NeededCompleteStumpY},
 };
 
-int IntAttr(const TiXmlElement& el, const char* name, int def) {
-  int v = def;
-  el.QueryIntAttribute(name, &v);
-  return v;
-}
-
 void ReadCellAttributes(const TiXmlElement& el, M3CellAttributes* a) {
   for (const AttributeName& n : kCellAttributes) el.QueryIntAttribute(n.name, &(a->*n.field));
   if (a->Trunk != 0) {
@@ -109,14 +104,14 @@ bool CM3::LoadLevelFile(int number) {
         if (!std::isfinite(type.chance) || type.chance < 0) type.chance = 0;
         for (int n = 1; n <= kM3MaxItemTypes; ++n) {
           const std::string attr = "remove_tile" + std::to_string(n);
-          const int v = IntAttr(*el, attr.c_str(), 0);
+          const int v = IntAttribute(*el, attr.c_str(), 0);
           if (v > 0) type.remove_tile[n - 1] = v;
         }
         ++itemTypeCount;
       } else if (std::strcmp(el->Value(), "Line") == 0) {
-        const int y = IntAttr(*el, "num", -1);
+        const int y = IntAttribute(*el, "num", -1);
         for (const TiXmlElement* c = el->FirstChildElement("Cell"); c; c = c->NextSiblingElement("Cell")) {
-          const int x = IntAttr(*c, "num", -1);
+          const int x = IntAttribute(*c, "num", -1);
           if (!M3InGrid(x, y)) continue;
           auto cell = std::make_unique<CM3Cell>();
           cell->x = x;
