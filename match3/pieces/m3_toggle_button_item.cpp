@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match3/m3.h"
+#include "match3/m3_neighbours.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "media/sound_sample.h"
 #include "media/texture_info.h"
@@ -112,8 +113,15 @@ void CM3ToggleButtonItem::Render(int layer) {
   // The marks on the neighbours whose matches press the button.
   const CTextureInfo* mark = Numbered(g.toggleActivation, number);
   if (!mark) return;
-  for (const CM3Cell* n : M3ToggleNeighbours(*board, fromX, fromY))
-    if (n && n->GetItemKind() != kM3ItemStump) DrawCentred(*board, mark, n->screenX, n->screenY, a);
+  const CM3Cell* cell = board->Cell(fromX, fromY);
+  if (!cell) return;
+  M3ForEachNeighbour(
+      *board, *cell,
+      [&](const CM3Cell& n, M3Side) {
+        if (M3ReactionReaches(n) && n.GetItemKind() != kM3ItemStump)
+          DrawCentred(*board, mark, n.screenX, n.screenY, a);
+      },
+      kM3SidesDownUpRightLeft);
 }
 
 void M3RegisterToggleButtonItem() {

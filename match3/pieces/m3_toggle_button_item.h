@@ -3,7 +3,6 @@
 // locked (a blocker covers those cells; nothing in them is picked, matched or scanned) and the second
 // open; every press of the button (a match beside it) flips every listed cell. An invisible button only
 // locks its first list at the start, and its own cell then leaves the board.
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -12,7 +11,6 @@
 #include "match3/m3_item.h"
 
 class CM3;
-class CM3Cell;
 
 // A cell list of a ToggleParam text: "x=" A ["-" B] "y=" C ["-" D] ranges, x outer and y inner.
 using M3CellList = std::vector<std::pair<int32_t, int32_t>>;
@@ -59,13 +57,9 @@ class CM3ToggleButtonItem : public CM3Item {
   double Alpha(const CM3& board) const;
 };
 
-// The neighbours of cell (x, y) in the order below, above, right, left; null where there is no cell,
-// where a wall lies between, or where the neighbour has fog, ice, a beetle or a lock.
-std::array<const CM3Cell*, 4> M3ToggleNeighbours(const CM3& board, int x, int y);
-
 // The presses of a match or blast: a button is pressed by a masked neighbour (below, above, right,
-// left) that is not behind a wall, is free of fog, ice, a beetle and a lock, and holds no stone, coin,
-// leaf or box; a button whose own cell has any of those four is not pressed. Several presses in one
+// left) that the board's scans reach (not behind a wall, no fog, ice, beetle or lock) and that holds no
+// stone, coin, leaf or box; a button in a cell the scans do not reach is not pressed. Several presses in one
 // pass are one press, which the button carries out in its next update.
 void ToggleButtonBoardScan(CM3& board, const unsigned char* mask);
 

@@ -45,7 +45,8 @@ M3CellList ReadList(std::string_view list) {
     at = y + 2;
     int y1, y2;
     ReadRange(list, &at, &y1, &y2);
-    if (!InRange(x1, kM3Columns) || !InRange(x2, kM3Columns) || !InRange(y1, kM3Rows) || !InRange(y2, kM3Rows))
+    if (!InRange(x1, kM3Columns) || !InRange(x2, kM3Columns) || !InRange(y1, kM3Rows) ||
+        !InRange(y2, kM3Rows))
       break;
     for (int cx = x1; cx <= x2; ++cx)
       for (int cy = y1; cy <= y2; ++cy) cells.emplace_back(cx, cy);

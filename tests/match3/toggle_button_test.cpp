@@ -89,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"leaf", [](ToggleTest& t, CM3&) { t.PutKind(1, 1, kM3ItemLeaf); }, false},
         PressCase{"box", [](ToggleTest& t, CM3&) { t.PutKind(1, 1, kM3ItemBox); }, false},
         PressCase{"bonus", [](ToggleTest& t, CM3&) { t.PutKind(1, 1, kM3ItemBonus); }, true},
-        PressCase{"neighbour_fog", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->fog = true; }, false},
+        PressCase{"neighbour_fog", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->fog.blocking = true; }, false},
         PressCase{"neighbour_ice", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->ice.present = true; }, false},
         PressCase{"neighbour_beetle", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->zhuk = true; }, false},
         PressCase{"neighbour_locked", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->lock.locked = true; }, false},
-        PressCase{"button_fog", [](ToggleTest&, CM3& b) { b.Cell(2, 1)->fog = true; }, false},
+        PressCase{"button_fog", [](ToggleTest&, CM3& b) { b.Cell(2, 1)->fog.blocking = true; }, false},
         PressCase{"button_ice", [](ToggleTest&, CM3& b) { b.Cell(2, 1)->ice.present = true; }, false},
         PressCase{"button_locked", [](ToggleTest&, CM3& b) { b.Cell(2, 1)->lock.locked = true; }, false}),
     [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
