@@ -1,7 +1,9 @@
 // The one list of the piece kinds on the board: a new kind adds its Register call here.
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_standart_item.h"
+#include "match3/pieces/m3_toggle_button_item.h"
 
 void M3RegisterPieceKinds() {
   M3RegisterStandartItem();
+  M3RegisterToggleButtonItem();
 }

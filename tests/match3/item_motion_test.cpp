@@ -194,7 +194,14 @@ TEST_F(ItemMotionTest, KindsAndSerials) {
   EXPECT_EQ(static_cast<CM3StandartItem*>(a.get())->GetColour(), 3);
   EXPECT_EQ(a->serial, next);
   EXPECT_EQ(b->serial, next + 1);
-  for (int k = kM3ItemBombBombButton; k <= kM3ItemKindLast; ++k) EXPECT_EQ(M3MakePiece(k, colour4), nullptr) << k;
+  // Kinds whose class exists make their piece; the others none yet.
+  for (int k = kM3ItemBombBombButton; k <= kM3ItemKindLast; ++k) {
+    const auto piece = M3MakePiece(k, colour4);
+    if (k == kM3ItemToggleButton)
+      EXPECT_EQ(CM3Item::GetKind(piece.get()), k);
+    else
+      EXPECT_EQ(piece, nullptr) << k;
+  }
 }
 
 }  // namespace
