@@ -31,6 +31,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/dialog_checks.h"
+#include "support/shipped_tree.h"
 #include "town/house.h"
 
 namespace fs = std::filesystem;
@@ -419,6 +420,36 @@ class Player {
   uint32_t seed_ = 7;
 };
 
+// The little square these plays take as the sequence's second level: a 5 x 5 board with nine green tiles
+// that every colour clears. The shipped "level\002.xml" holds pieces the scripted player does not play
+// for, so the plays run over a copy of the built data tree with this board in its place.
+constexpr const char* kLittleSquare = R"(<Level num="2" TimeLimit="150" MovesLimit="20">
+  <Item fname="fig_red" remove_tile1="2"/><Item fname="fig_green" remove_tile1="2"/>
+  <Item fname="fig_blue" remove_tile1="2"/><Item fname="fig_yellow" remove_tile1="2"/>
+  <Line num="0"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1"/><Cell num="2" Item="3"/>
+    <Cell num="3" AnyItem="1"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="1"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="2"><Cell num="0" Item="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" Item="4"/></Line>
+  <Line num="3"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="4"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1"/><Cell num="2" AnyItem="1"/>
+    <Cell num="3" AnyItem="1"/><Cell num="4" AnyItem="1"/></Line>
+</Level>)";
+
+// A copy of the data tree with the little square as file 2; "" without the tree.
+fs::path GameWithLittleSquare(const std::string& name) {
+  const std::string tree = mvtest::ShippedTree();
+  if (tree.empty()) return {};
+  const fs::path dir = fs::temp_directory_path() / ("mv_m3play_game_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(tree, dir, fs::copy_options::recursive);
+  std::ofstream(dir / "level" / "002.xml", std::ios::trunc) << kLittleSquare;
+  return dir;
+}
+
 HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   HeadlessOptions o;
   o.frames = frames;
@@ -637,6 +668,8 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
 }
 
 TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
+  const fs::path game = GameWithLittleSquare("two");
+  if (game.empty()) GTEST_SKIP() << "no generated data tree";
   const fs::path user = UserFolder("two", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 2);
   // The third level comes on its own after Continue, while the menu fades in again, slid out. Once it has
@@ -647,6 +680,7 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   double menuFade = -1;
   Box board;
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
+    o->programFolder = game.string() + "/";
     o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
     o->onImage = [&](uint64_t f, const plat::Image& img) {
       (f + 1 == last() ? withMenu : withoutMenu) = img;
@@ -677,6 +711,7 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"2\""), std::string::npos) << profile;
   fs::remove_all(user);
+  fs::remove_all(game);
 }
 
 }  // namespace
