@@ -75,10 +75,23 @@ class CM3 : public CGameScreen {
 
   // --- set-up ---------------------------------------------------------------------------------
   void SetupBoard();
-  // Hazards that the set-up starts; their behaviour comes with their pieces.
+  // Fog and black fog on the cell (cells with Fog and BlackFog); the beetle comes with its piece.
   void StartFog(int x, int y);
   void StartBlackFogEffect(int x, int y);
   void StartZhuk(int x, int y, int kind);
+
+  // --- hazards in the cells: walls, fog, black fog (a match's reactions and a bonus blast's) ---
+  // The boards walls (kind 3) around the matched cells break, with "box_explosion.ogg".
+  void BreakWallsByMask(const unsigned char* mask);
+  // A blast on (x, y): the cell is hit this turn and its stones and boards walls break, silently.
+  void BreakWallsAround(int x, int y);
+  // Fog beside a matched cell, not behind a wall, is triggered.
+  void ClearFogByMask(const unsigned char* mask);
+  // Black fog beside a matched cell clears; with a new move count it thickens one level, while less
+  // than 180 s of the level have been played.
+  void UpdateBlackFog(const unsigned char* mask, int moves);
+  // The piece loses its chain: the chain's sound and fragments.
+  void BreakChain(CM3Cell& cell, CM3Item& piece);
 
   // --- rules ----------------------------------------------------------------------------------
   // Number of matched triples on a grid copy; fills mask (when given and the count is not 0). 0 while
@@ -258,6 +271,9 @@ class CM3 : public CGameScreen {
   int32_t fireStartState = 0;
   int32_t beetleSerial = 1;
   int32_t helpPage = 0;
+
+  // The move count black fog last saw (255 before the first resolution of a level).
+  int32_t blackFogMoves = 255;
 
   // Set each frame while a standard piece flies to its cell.
   bool piecesFlying = false;

@@ -82,6 +82,7 @@ void CM3::ClearBoard() {
   beetleSerial = 1;
   helpPage = 0;
   piecesFlying = false;
+  blackFogMoves = 255;
 }
 
 void CM3::CellToScreen(int x, int y, double* sx, double* sy) const {

@@ -1,6 +1,7 @@
 #include "match3/m3_cell.h"
 
 #include "match3/m3.h"
+#include "match3/pieces/m3_piece_kinds.h"
 
 CM3Cell::~CM3Cell() = default;
 
@@ -36,4 +37,10 @@ bool CM3Cell::HasTopWall() const {
   const CM3* board = CM3::Current();
   const CM3Cell* up = board ? board->Cell(x, y - 1) : nullptr;
   return up && up->HasBottomWall();
+}
+
+void CM3Cell::TriggerBombButton() {
+  CM3* board = CM3::Current();
+  if (!board || !bombButton.present) return;
+  if (auto press = M3PieceKindOf(kM3ItemBombButton).floorButton) press(*board, x, y);
 }

@@ -88,6 +88,21 @@ class CM3Cell {
   bool HasBottomWall() const { return bottomWall.present; }
   bool HasLeftWall() const;
   bool HasTopWall() const;
+  // The wall's kind, 0 without a wall; its strength: 0 without a wall, 1.0 while intact, else the
+  // fading strength of a broken one.
+  int GetRightWallKind() const { return rightWall.present ? rightWall.kind : kM3WallNone; }
+  int GetBottomWallKind() const { return bottomWall.present ? bottomWall.kind : kM3WallNone; }
+  double GetRightWallStrength() const { return WallStrength(rightWall); }
+  double GetBottomWallStrength() const { return WallStrength(bottomWall); }
+
+  // A blast from cell (fromX, fromY) reaches this cell; (-1, -1) is a blast from no cell. `delay`
+  // holds its effect back; a quiet blast starts no particles of its own and waits 0.5 s longer.
+  void Hit(int fromX, int fromY, double delay, bool quiet);
+  // The fog's and the black fog's frame (the cell update calls them while they are there).
+  void UpdateFog(double dt);
+  void UpdateBlackFogEffect(double dt);
+  // The cell's floor button goes off, when it has one (the bomb buttons' rule).
+  void TriggerBombButton();
 
   bool hitThisTurn = false;
   std::unique_ptr<CM3Item> item;      // the resting piece
@@ -136,11 +151,28 @@ class CM3Cell {
     bool hit = false;
   } ice;
 
-  // Hazards kept on the cell; their behaviour comes with their pieces.
-  bool fog = false;
-  bool blackFog = false;
-  int32_t blackFogLevel = 0;
-  double blackFogOpacity = 0;
+  // Fog covers the piece until a match beside it or a blast triggers it; the cell stays blocked
+  // until 0.3 s later while the fog drifts up ever faster.
+  struct Fog {
+    std::unique_ptr<CParticleSystem> effect;
+    bool blocking = false;  // keeps the piece out of matches and the board scans
+    bool present = false;
+    double riseOffset = 0, riseAcceleration = 0;
+    double dispersalTime = 0;  // 0 until triggered, then seconds since
+    double riseSpeed = 0;
+    bool triggered = false;
+  } fog;
+
+  // Black fog (cells with the BlackFog attribute): level 0 is untouched, 10 just cleared; it
+  // thickens one level a move.
+  struct BlackFog {
+    std::unique_ptr<CParticleSystem> effect;
+    int32_t level = 0;
+    float opacity = 0, targetOpacity = 0;
+  } blackFog;
+  // Untouched black fog: the piece is dimmed and not free for matching.
+  bool InUntouchedBlackFog() const { return attr.BlackFog != 0 && blackFog.level == 0; }
+
   bool zhuk = false;  // a beetle sits in the cell
 
   struct MatchFlash {
@@ -165,4 +197,7 @@ class CM3Cell {
 
   // The flames of a DisableFire cell.
   std::unique_ptr<CParticleSystem> noFire[2];
+
+ private:
+  static double WallStrength(const M3Wall& w) { return !w.present ? 0 : w.strength == 0 ? 1.0 : w.strength; }
 };

@@ -116,8 +116,8 @@ void CM3Cell::Update(double dt) {
   UpdatePiece(board, *this, dt);
   if (refillDelay > 0) refillDelay = std::max(0.0, refillDelay - dt);
   if (incoming) incoming->Update(dt);
-  if (fog) M3RunCellStep(kM3CellFog, *this, dt);
-  if (blackFog) M3RunCellStep(kM3CellBlackFog, *this, dt);
+  if (fog.present || fog.effect) M3RunCellStep(kM3CellFog, *this, dt);
+  if (blackFog.effect) M3RunCellStep(kM3CellBlackFog, *this, dt);
   M3UpdateCellBlast(board, *this, dt);
   M3UpdateCellIce(board, *this, dt);
   M3UpdateCellFloorButton(*this, dt);

@@ -6,6 +6,7 @@
 #include "effects/particle_system.h"
 #include "match3/m3.h"
 #include "match3/m3_cell_update_steps.h"
+#include "match3/m3_neighbours.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
 
@@ -23,22 +24,10 @@ constexpr double kTileFadeRate = 2.0;
 // The wave shakes the standard pieces of the four neighbours not behind a wall and not locked, in the
 // order left, up, down, right.
 void ShakeNeighbours(const CM3& board, const CM3Cell& cell) {
-  const CM3Cell* left = board.Cell(cell.x - 1, cell.y);
-  const CM3Cell* up = board.Cell(cell.x, cell.y - 1);
-  const CM3Cell* down = board.Cell(cell.x, cell.y + 1);
-  const CM3Cell* right = board.Cell(cell.x + 1, cell.y);
-  const struct {
-    const CM3Cell* cell;
-    bool wall;
-  } sides[] = {{left, left && left->HasRightWall()},
-               {up, up && up->HasBottomWall()},
-               {down, cell.HasBottomWall()},
-               {right, cell.HasRightWall()}};
-  for (const auto& side : sides) {
-    if (!side.cell || side.wall || side.cell->lock.locked) continue;
-    if (side.cell->GetItemKind() != kM3ItemStandart) continue;
-    static_cast<CM3StandartItem*>(side.cell->item.get())->StartShake();
-  }
+  M3ForEachNeighbour(board, cell, [](CM3Cell& n, M3Side) {
+    if (n.lock.locked || n.GetItemKind() != kM3ItemStandart) return;
+    static_cast<CM3StandartItem*>(n.item.get())->StartShake();
+  });
 }
 
 }  // namespace

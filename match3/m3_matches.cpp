@@ -51,14 +51,14 @@ bool CM3::IsStandardItemFree(const CM3Item* item) const {
   if (ColourOf(item) < 0) return false;  // no colour yet: matches nothing
   const CM3Cell* cell = Cell(item->fromX, item->fromY);
   if (!cell) return false;
-  return !cell->fog && !(cell->blackFog && cell->blackFogLevel == 0) && !cell->zhuk && !cell->lock.locked;
+  return !cell->fog.blocking && !cell->InUntouchedBlackFog() && !cell->zhuk && !cell->lock.locked;
 }
 
 bool CM3::IsSelectable(int x, int y) const {
   const CM3Cell* cell = Cell(x, y);
   if (!cell) return false;
-  if (cell->lock.locked || (cell->blackFog && cell->blackFogLevel == 0) || cell->zhuk || cell->IsBlocked() ||
-      cell->incoming || cell->ice.present || cell->fog)
+  if (cell->lock.locked || cell->InUntouchedBlackFog() || cell->zhuk || cell->IsBlocked() || cell->incoming ||
+      cell->ice.present || cell->fog.blocking)
     return false;
   const CM3Item* item = cell->item.get();
   if (!item || item->swapping || item->done || item->spawnEffectActive || item->chained) return false;

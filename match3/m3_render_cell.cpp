@@ -25,9 +25,6 @@ void Particles(const std::unique_ptr<CParticleSystem>& ps, double alpha) {
 // Tile set 1 where x + y is even, set 2 where it is odd (0 and 1 here).
 int TileSetOf(const CM3Cell& c) { return (c.x + c.y) % 2; }
 
-// Intact walls keep strength 0 and draw at full strength; a broken one fades from 1.0.
-double WallStrength(const M3Wall& w) { return w.strength == 0 ? 1.0 : w.strength; }
-
 // Layer 0.
 void BackTile(const Draw& d, CM3Cell& c, int) {
   Pic(d.board->boardPictures.tilesBack, c.screenX - 1, c.screenY - 1, d.background);
@@ -151,21 +148,21 @@ void WallPictures(const CM3& board, int kind, const CTextureInfo** wall, const C
 void WallShadows(const Draw& d, CM3Cell& c, int kind) {
   const CTextureInfo *wall, *shadow;
   WallPictures(*d.board, kind, &wall, &shadow);
-  if (c.bottomWall.present && c.bottomWall.kind == kind)
-    Pic(shadow, c.screenX + 16, c.screenY + 14, WallStrength(c.bottomWall) * d.background, kM3CellPictureScale,
+  if (c.GetBottomWallKind() == kind)
+    Pic(shadow, c.screenX + 16, c.screenY + 14, c.GetBottomWallStrength() * d.background, kM3CellPictureScale,
         kM3QuarterTurn);
-  if (c.rightWall.present && c.rightWall.kind == kind)
-    Pic(shadow, c.screenX + 45, c.screenY - 19, WallStrength(c.rightWall) * d.background);
+  if (c.GetRightWallKind() == kind)
+    Pic(shadow, c.screenX + 45, c.screenY - 19, c.GetRightWallStrength() * d.background);
 }
 void Walls(const Draw& d, CM3Cell& c, int kind) {
   const CTextureInfo *wall, *shadow;
   WallPictures(*d.board, kind, &wall, &shadow);
   const bool plain = kind == kM3WallPlain;
-  if (c.bottomWall.present && c.bottomWall.kind == kind)
-    Pic(wall, c.screenX + (plain ? 8 : 11), c.screenY + (plain ? 7 : 9), WallStrength(c.bottomWall) * d.background,
+  if (c.GetBottomWallKind() == kind)
+    Pic(wall, c.screenX + (plain ? 8 : 11), c.screenY + (plain ? 7 : 9), c.GetBottomWallStrength() * d.background,
         kM3CellPictureScale, kM3QuarterTurn);
-  if (c.rightWall.present && c.rightWall.kind == kind)
-    Pic(wall, c.screenX + (plain ? 38 : 40), c.screenY - (plain ? 22 : 24), WallStrength(c.rightWall) * d.background);
+  if (c.GetRightWallKind() == kind)
+    Pic(wall, c.screenX + (plain ? 38 : 40), c.screenY - (plain ? 22 : 24), c.GetRightWallStrength() * d.background);
 }
 
 // Layer 31.

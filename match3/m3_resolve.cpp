@@ -27,13 +27,6 @@ void RunReactions(CM3& board, const M3Reaction& r, size_t from) {
   for (size_t i = from; i < std::size(kReactionOrder); ++i) M3RunReaction(kReactionOrder[i], board, r);
 }
 
-void BreakChain(CM3& board, CM3Cell& cell, CM3Item& piece) {
-  piece.chained = false;
-  PlaySample(board.sounds.chainClear);
-  board.smallEffects.push_back(
-      std::make_unique<FragmentBurst>(cell.screenX, cell.screenY, &board.graphics.fragments.chain));
-}
-
 void ClearTile(CM3& board, CM3Cell& cell) {
   cell.tile.clearEffect = std::make_unique<CParticleSystem>();
   cell.tile.clearEffect->Init(board.graphics.tiles.tileGone);
@@ -44,6 +37,12 @@ void ClearTile(CM3& board, CM3Cell& cell) {
 }
 
 }  // namespace
+
+void CM3::BreakChain(CM3Cell& cell, CM3Item& piece) {
+  piece.chained = false;
+  PlaySample(sounds.chainClear);
+  smallEffects.push_back(std::make_unique<FragmentBurst>(cell.screenX, cell.screenY, &graphics.fragments.chain));
+}
 
 void CM3::UpdateBoardRules() {
   ResolveMatches();
@@ -82,7 +81,7 @@ void CM3::ResolveMatches() {
       if (StumpCompleteTest(piece)) stump = true;
       if (piece->chained) {
         // The chain breaks; the piece stays.
-        BreakChain(*this, *cell, *piece);
+        BreakChain(*cell, *piece);
         mask[i] = 0;
         continue;
       }
@@ -98,8 +97,7 @@ void CM3::ResolveMatches() {
         playerMovedSerial[playerMarked ? 1 : 0] = piece->serial;
         playerMarked = byPlayer = true;
       }
-      if (cell->bombButton.present)
-        if (auto press = M3PieceKindOf(kM3ItemBombButton).floorButton) press(*this, x, y);
+      cell->TriggerBombButton();
     }
   }
 

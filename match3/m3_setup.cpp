@@ -220,6 +220,4 @@ void CM3::RerollStartPosition() {
   }
 }
 
-void CM3::StartFog(int x, int y) { (void)x, (void)y; }
-void CM3::StartBlackFogEffect(int x, int y) { (void)x, (void)y; }
 void CM3::StartZhuk(int x, int y, int kind) { (void)x, (void)y, (void)kind; }

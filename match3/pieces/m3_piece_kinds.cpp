@@ -17,7 +17,7 @@ Table& RawTable() {
 
 // The table, registered on its first use.
 Table& TheTable() {
-  static const bool registered = (M3RegisterPieceKinds(), true);
+  static const bool registered = (M3RegisterPieceKinds(), M3RegisterCellHazards(), true);
   (void)registered;
   return RawTable();
 }
@@ -91,4 +91,14 @@ void M3SwapCommit(CM3Item* a, CM3Item* b) {
   if (!a || !b) return;
   if (auto fn = M3PieceKindOf(a->kind).swapCommit) fn(*a, *b);
   if (auto fn = M3PieceKindOf(b->kind).swapCommit) fn(*b, *a);
+}
+
+M3BlastAnswer M3BlastPiece(CM3& board, CM3Cell& cell, CM3Item& piece, int fromX, int fromY) {
+  auto fn = M3PieceKindOf(piece.kind).blast;
+  return fn ? fn(board, cell, piece, fromX, fromY) : kM3BlastNotHandled;
+}
+
+bool M3HitBeetle(CM3Cell& cell) {
+  auto fn = TheTable().steps.hitBeetle;
+  return fn && fn(cell);
 }

@@ -101,6 +101,13 @@ enum M3PieceQuestion : int {
   kM3AskFireSourcesDone,    // kind question: marks the fire sources done; 1 when that succeeded
 };
 
+// What a piece answers when a blast reaches its cell.
+enum M3BlastAnswer : int {
+  kM3BlastNotHandled = 0,  // the board's own case: the kinds that stop blasts stop it, others are removed
+  kM3BlastTaken,           // the piece took the blast itself; the blast effect plays
+  kM3BlastStopped,         // the piece took the blast and it ends here: no blast effect
+};
+
 // One piece kind's entry; every member may stay null.
 struct M3PieceKind {
   // The piece of a cell whose attribute chose this kind (the set-up's precedence); null for none.
@@ -123,6 +130,10 @@ struct M3PieceKind {
   void (*click)(CM3& board, int x, int y) = nullptr;
   // A matched cell's own floor button of this kind goes off (the bomb buttons).
   void (*floorButton)(CM3& board, int x, int y) = nullptr;
+  // A blast from cell (fromX, fromY), or from no cell (-1, -1), reaches `cell`, which holds `self`.
+  // Asked after the beetle, fog, ice and chain of the cell have had their turn, and never for the
+  // blast of a cell on its own piece (other than a bomb).
+  M3BlastAnswer (*blast)(CM3& board, CM3Cell& cell, CM3Item& self, int fromX, int fromY) = nullptr;
 };
 
 // The board steps; each has at most one handler.
@@ -134,10 +145,14 @@ struct M3BoardSteps {
   void (*notices[kM3BoardNotices])(CM3& board) = {};
   void (*frameSteps[kM3FrameSteps])(CM3& board, double dt) = {};
   void (*boardDrawings[kM3BoardDrawings])(CM3& board) = {};
+  // A blast reaches a cell with a beetle: true when the beetle took it (nothing else happens then).
+  bool (*hitBeetle)(CM3Cell& cell) = nullptr;
 };
 
-// Every kind's Register function, called once, on the table's first use (m3_register_pieces.cpp).
+// Every kind's Register function, called once, on the table's first use (m3_register_pieces.cpp),
+// and the board steps of the hazards kept in the cells (fog, black fog, walls; match3/m3_hazards.cpp).
 void M3RegisterPieceKinds();
+void M3RegisterCellHazards();
 
 // For the Register functions (and tests that stand in for a kind): the entry of a kind (1..16) and
 // the board steps, to fill in. An unknown kind gives a scratch entry that is never read.
@@ -158,6 +173,10 @@ bool M3AskCell(M3CellQuestion q, const CM3Cell& cell);
 void M3Notify(M3BoardNotice notice, CM3& board);
 void M3RunFrameStep(M3FrameStep step, CM3& board, double dt);
 void M3DrawBoard(M3BoardDrawing part, CM3& board);
+// The blast slot of the piece's kind; not handled when the kind has none.
+M3BlastAnswer M3BlastPiece(CM3& board, CM3Cell& cell, CM3Item& piece, int fromX, int fromY);
+// The beetle's answer to a blast; false when no beetle took it.
+bool M3HitBeetle(CM3Cell& cell);
 // After a committed swap of a and b (already in their new cells): first a's kind with a as the
 // special piece, then b's.
 void M3SwapCommit(CM3Item* a, CM3Item* b);

@@ -35,8 +35,7 @@ void CM3StandartItem::RenderBody() {
 
   // Untouched black fog dims a resting piece.
   const CM3Cell* cell = board ? board->Cell(fromX, fromY) : nullptr;
-  if (!done && !falling && cell && cell->blackFog && cell->blackFogLevel == 0)
-    alpha -= cell->blackFogOpacity * 0.5;
+  if (!done && !falling && cell && cell->InUntouchedBlackFog()) alpha -= cell->blackFog.opacity * 0.5;
 
   const CTextureInfo* pic = Picture();
   const double w = pic ? pic->width : cellW, h = pic ? pic->height : cellH;

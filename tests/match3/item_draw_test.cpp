@@ -131,11 +131,11 @@ TEST_F(ItemDrawTest, ShakeMovesOnlyAPieceAtRestAndUntouchedBlackFogDimsIt) {
   EXPECT_FALSE(p->shake.active);
 
   CM3Cell* cell = board.Cell(1, 1);
-  cell->blackFog = true;
-  cell->blackFogOpacity = 0.6;
+  cell->attr.BlackFog = 1;
+  cell->blackFog.opacity = 0.6f;
   p->RenderBody();
-  EXPECT_NEAR(p->alpha, 0.7, 1e-9);
-  cell->blackFogLevel = 3;  // thinned fog no longer dims
+  EXPECT_NEAR(p->alpha, 0.7, 1e-6);
+  cell->blackFog.level = 3;  // thinned fog no longer dims
   p->RenderBody();
   EXPECT_EQ(p->alpha, 1.0);
 }

@@ -76,7 +76,7 @@ TEST_F(RulesTest, OnlyFreePiecesMatch) {
   board.Cell(1, 0)->item->done = true;
   board.Cell(1, 1)->item->swapping = true;
   board.Cell(1, 2)->item->delay = 0.2;
-  board.Cell(1, 3)->fog = true;
+  board.Cell(1, 3)->fog.blocking = true;
   board.Cell(1, 4)->lock.locked = true;
   EXPECT_EQ(Matches(), 0);
   board.Cell(1, 4)->lock.locked = false;
