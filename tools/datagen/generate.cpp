@@ -1,10 +1,13 @@
 #include "tools/datagen/generate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
+#include "tools/datagen/art_source.h"
 #include "tools/datagen/bitmap_font.h"
 #include "tools/datagen/encode.h"
 #include "tools/datagen/faces.h"
@@ -22,6 +25,7 @@ namespace datagen {
 namespace {
 
 constexpr const char* kManifestFolder = "manifest";
+constexpr const char* kArtFolder = "art";  // drawing sources, read through the manifest only
 constexpr const char* kFontList = "fonts\\fonts.xml";
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
@@ -98,13 +102,13 @@ bool ReadManifests(const fs::path& dataDir, Manifest* m, std::vector<fs::path>* 
   return true;
 }
 
-// Every file below data/ except this README and the manifests, under its own name.
+// Every file below data/ except this README, the manifests and the drawing sources, under its own name.
 bool CopyHandWritten(const fs::path& dataDir, OutputTree* tree, int* count, std::vector<fs::path>* inputs,
                      std::string* error) {
   for (const fs::path& p : SortedFiles(dataDir, true, inputs)) {
     const fs::path rel = p.lexically_relative(dataDir);
     const std::string first = rel.begin()->string();
-    if (first == kManifestFolder || rel == "README.md") continue;
+    if (first == kManifestFolder || first == kArtFolder || rel == "README.md") continue;
     bool hidden = false;
     for (const auto& part : rel) hidden = hidden || part.string().front() == '.';
     if (hidden) continue;  // editor and system files are no data
@@ -125,28 +129,69 @@ bool CopyHandWritten(const fs::path& dataDir, OutputTree* tree, int* count, std:
   return true;
 }
 
-bool MakePictures(const Manifest& m, Faces* faces, OutputTree* tree, int* count, std::string* error) {
+// One picture, drawn and (unless it goes into a pack) encoded. Runs on a worker thread.
+struct DrawnPicture {
+  bool ok = false;
+  std::string error;
+  Image image;                 // kept for texture-pack members
+  std::vector<uint8_t> bytes;  // the encoded file otherwise
+  std::vector<fs::path> inputs;
+};
+
+void DrawOne(const fs::path& dataDir, const PictureDesc& s, Faces* faces, DrawnPicture* out) {
+  Image art;
+  if (!s.source.empty() && !LoadArt(dataDir, s.source, s.width, s.height, &art, &out->inputs, &out->error)) return;
+  if (!DrawPicture(s, s.source.empty() ? nullptr : &art, faces, &out->image, &out->error)) return;
+  if (s.pack.empty()) {
+    const bool ok = s.jpeg ? EncodeJpeg(out->image, s.quality, &out->bytes, &out->error)
+                           : EncodePng(out->image, &out->bytes, &out->error);
+    if (!ok) return;
+    out->image = Image();
+  }
+  out->ok = true;
+}
+
+// Pictures are independent of each other, so they are drawn on several threads (each with its own
+// font faces) and then written in manifest order: the files do not depend on the thread count.
+bool MakePictures(const Manifest& m, const GenerateOptions& opt, OutputTree* tree, int* count,
+                  std::vector<fs::path>* inputs, std::string* error) {
   std::set<std::string> packNames;
   for (const TexPackDesc& p : m.packs) packNames.insert(p.name);
-  std::map<std::string, std::vector<PackMember>> members;
-  for (const PictureDesc& s : m.pictures) {
+  for (const PictureDesc& s : m.pictures)
     if (!s.pack.empty() && !packNames.count(s.pack)) {
       *error = s.where + ": no texpack " + s.pack + " in the manifest";
       return false;
     }
-    Image img;
-    if (!DrawPicture(s, faces, &img, error)) {
-      *error = s.where + ": " + *error;
+  std::vector<DrawnPicture> drawn(m.pictures.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::vector<std::string>> fontPaths;
+  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  fontPaths.resize(workers);
+  std::vector<std::thread> threads;
+  for (size_t w = 0; w < workers; ++w)
+    threads.emplace_back([&, w] {
+      Faces faces(opt.fontsDir.string());
+      for (size_t i = next++; i < drawn.size(); i = next++) DrawOne(opt.dataDir, m.pictures[i], &faces, &drawn[i]);
+      fontPaths[w] = faces.Paths();
+    });
+  for (std::thread& t : threads) t.join();
+  for (const auto& paths : fontPaths) inputs->insert(inputs->end(), paths.begin(), paths.end());
+
+  std::map<std::string, std::vector<PackMember>> members;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const PictureDesc& s = m.pictures[i];
+    DrawnPicture& d = drawn[i];
+    inputs->insert(inputs->end(), d.inputs.begin(), d.inputs.end());
+    if (!d.ok) {
+      *error = s.where + ": " + d.error;
       return false;
     }
     if (!s.pack.empty()) {
       if (!tree->Reserve(s.name, s.where, error)) return false;
-      members[s.pack].push_back(PackMember{s.name, std::move(img)});
+      members[s.pack].push_back(PackMember{s.name, std::move(d.image)});
       continue;
     }
-    std::vector<uint8_t> bytes;
-    const bool ok = s.jpeg ? EncodeJpeg(img, s.quality, &bytes, error) : EncodePng(img, &bytes, error);
-    if (!ok || !tree->Add(s.name, bytes, s.where, error)) return false;
+    if (!tree->Add(s.name, d.bytes, s.where, error)) return false;
     ++*count;
   }
   for (const TexPackDesc& p : m.packs) {
@@ -209,7 +254,7 @@ bool Generate(const GenerateOptions& opt, GenerateReport* report, std::string* e
   OutputTree tree(treeDir);
   Faces faces(opt.fontsDir.string());
   if (!CopyHandWritten(opt.dataDir, &tree, &report->handWritten, &report->inputs, error) ||
-      !MakePictures(m, &faces, &tree, &report->generated, error) ||
+      !MakePictures(m, opt, &tree, &report->generated, &report->inputs, error) ||
       !MakeFonts(m, &faces, &tree, &report->generated, error) ||
       !MakeSounds(m.sounds, &tree, &report->generated, error) ||
       !MakeScenes(m.scenes, m.pictures, &tree, &report->generated, error))

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/datagen/art_source.h"
+
 namespace datagen {
 namespace {
 
@@ -112,7 +114,7 @@ bool DrawLabel(const PictureDesc& s, Faces* faces, Image* img, std::string* erro
 bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
   Attrs a(e);
   if (!a.OnlyKnown({"size", "shape", "bg", "fill", "fill2", "border", "border_color", "radius", "inset", "left", "cell",
-                    "shade", "label", "label_color", "label_size", "label_face", "shadow", "quality", "pack"},
+                    "shade", "label", "label_color", "label_size", "label_face", "shadow", "quality", "pack", "source"},
                    error))
     return false;
   PictureDesc s;
@@ -136,8 +138,21 @@ bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
       !a.Int("cell", 1, 1024, &s.cell, error) || !a.Int("shade", 0, 100, &s.shade, error) ||
       !a.Str("label", &s.label) || !a.Colour("label_color", &s.labelColour, error) ||
       !a.Int("label_size", 4, 512, &s.labelSize, error) || !a.Str("label_face", &s.labelFace) ||
-      !a.Int("quality", 1, 100, &s.quality, error) || !a.Str("pack", &s.pack))
+      !a.Int("quality", 1, 100, &s.quality, error) || !a.Str("pack", &s.pack) || !a.Str("source", &s.source))
     return false;
+  if (!s.source.empty()) {
+    std::string why;
+    if (!CheckArtSource(s.source, &why)) {
+      *error = e.where + ": " + why;
+      return false;
+    }
+    // The drawing is the shape: shape keys beside it would say something that is not drawn.
+    for (const char* key : {"shape", "fill", "fill2", "border", "border_color", "radius", "inset", "left", "cell", "shade"})
+      if (a.Has(key)) {
+        *error = e.where + ": " + key + "= does not go with source=";
+        return false;
+      }
+  }
   if (a.Has("shadow")) {
     a.Str("shadow", &shadow);
     if (shadow == "none") s.shadow = 0;
@@ -161,8 +176,19 @@ bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error) {
   return true;
 }
 
-bool DrawPicture(const PictureDesc& s, Faces* faces, Image* out, std::string* error) {
+bool DrawPicture(const PictureDesc& s, const Image* art, Faces* faces, Image* out, std::string* error) {
   *out = Image(s.width, s.height);
+  if (!s.source.empty()) {
+    if (!art || art->width != s.width || art->height != s.height) {
+      *error = "the drawing of " + s.source + " is missing or not " + std::to_string(s.width) + "x" +
+               std::to_string(s.height);
+      return false;
+    }
+    const Rgba bg = FromArgb(s.bg);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) out->Set(x, y, Over(art->Get(x, y), bg));
+    return DrawLabel(s, faces, out, error);
+  }
   const ShapeBox box{static_cast<double>(s.inset + s.left), static_cast<double>(s.inset),
                      static_cast<double>(s.width - s.inset), static_cast<double>(s.height - s.inset),
                      static_cast<double>(s.radius)};

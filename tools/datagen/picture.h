@@ -1,5 +1,6 @@
 #pragma once
-// A picture of the manifest: size, background, shape, fill, border and a centred label.
+// A picture of the manifest: size, background, shape, fill, border and a centred label; or, in place
+// of the shape, a drawing from data/art/ (source=, see art_source.h) under the same label.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@ struct PictureDesc {
   std::string name;  // resource name, "\" separators
   std::string where;  // manifest line, for messages
   std::string pack;  // texture-pack file the picture goes into; empty: a file of its own
+  std::string source;  // "art/..." drawing that replaces the shape; empty: the shape is drawn
   bool jpeg = false;
   int quality = 90;
   int width = 0, height = 0;
@@ -36,6 +38,8 @@ struct PictureDesc {
 };
 
 bool ParsePicture(const Entry& e, PictureDesc* out, std::string* error);
-bool DrawPicture(const PictureDesc& desc, Faces* faces, Image* out, std::string* error);
+// Draws the shape, or lays `art` (the picture's size, from LoadArt) over the background when the
+// picture has a source; then the label.
+bool DrawPicture(const PictureDesc& desc, const Image* art, Faces* faces, Image* out, std::string* error);
 
 }  // namespace datagen
