@@ -7,6 +7,7 @@
 #include "engine/qor.h"
 #include "match3/m3.h"
 #include "match3/m3_cell_update_steps.h"
+#include "match3/m3_neighbours.h"
 #include "match3/m3_render_cell.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "media/sound_sample.h"
@@ -23,6 +24,17 @@ bool ShieldedOn(const CM3Cell* cell, M3ShieldSide side) {
 }
 
 double Settle(double v, double dt) { return v > 0 ? std::max(0.0, v - kSettleRate * dt) : std::min(0.0, v + kSettleRate * dt); }
+
+// The side of the box a neighbour on `side` of its cell lies on.
+M3ShieldSide BoxSide(M3Side side) {
+  switch (side) {
+    case kM3SideRight: return kM3ShieldRight;
+    case kM3SideUp: return kM3ShieldTop;
+    case kM3SideLeft: return kM3ShieldLeft;
+    case kM3SideDown: return kM3ShieldBottom;
+  }
+  return kM3ShieldNone;
+}
 
 // The shield picture's turn for its side (it is drawn facing the top).
 double ShieldAngle(int side) {
@@ -102,8 +114,22 @@ bool IsBoxShieldedTop(const CM3Cell* cell) { return ShieldedOn(cell, kM3ShieldTo
 bool IsBoxShieldedLeft(const CM3Cell* cell) { return ShieldedOn(cell, kM3ShieldLeft); }
 bool IsBoxShieldedBottom(const CM3Cell* cell) { return ShieldedOn(cell, kM3ShieldBottom); }
 
+void BoxBoardScan(CM3& board, const unsigned char* mask) {
+  for (const auto& cell : board.cells) {
+    if (!cell || cell->GetItemKind() != kM3ItemBox || !M3ReactionReaches(*cell)) continue;
+    auto* box = static_cast<CM3BoxItem*>(cell->item.get());
+    M3ForEachNeighbour(
+        board, *cell,
+        [&](const CM3Cell& n, M3Side side) {
+          if (mask[M3Index(n.x, n.y)]) box->TakeMatch(BoxSide(side));
+        },
+        kM3SidesDownUpRightLeft);
+  }
+}
+
 void M3RegisterBoxItem() {
   M3EditPieceKind(kM3ItemBox).make = [](const M3CellAttributes& a) -> std::unique_ptr<CM3Item> {
     return std::make_unique<CM3BoxItem>(a.Box);
   };
+  M3EditBoardSteps().reactions[kM3ReactBoxes] = [](CM3& board, const M3Reaction& r) { BoxBoardScan(board, r.mask); };
 }

@@ -9,6 +9,7 @@
 #include "match3/m3_item.h"
 #include "match3/pieces/m3_appear_fade.h"
 
+class CM3;
 class CM3Cell;
 
 // Shield sides as the level file's Box value gives them; 5 and above (and anything else) no shield.
@@ -43,5 +44,9 @@ bool IsBoxShieldedRight(const CM3Cell* cell);
 bool IsBoxShieldedTop(const CM3Cell* cell);
 bool IsBoxShieldedLeft(const CM3Cell* cell);
 bool IsBoxShieldedBottom(const CM3Cell* cell);
+
+// The boxes beside the masked cells (231 bytes, index x * 11 + y) take the match, each side once, below,
+// above, right, left; a box in a cell the scans do not reach, or behind a wall, is left alone.
+void BoxBoardScan(CM3& board, const unsigned char* mask);
 
 void M3RegisterBoxItem();

@@ -2,6 +2,7 @@
 
 #include "engine/qor.h"
 #include "match3/m3.h"
+#include "match3/m3_neighbours.h"
 #include "match3/m3_render_cell.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "media/sound_sample.h"
@@ -32,8 +33,16 @@ void CM3LeafItem::Destroy() {
   board->smallEffects.push_back(std::make_unique<FragmentBurst>(x, y, &board->graphics.fragments.tree));
 }
 
+void LeafBoardScan(CM3& board, const unsigned char* mask) {
+  for (const auto& cell : board.cells) {
+    if (!cell || cell->GetItemKind() != kM3ItemLeaf || !M3ReactionReaches(*cell)) continue;
+    if (M3HasMaskedNeighbour(board, *cell, mask)) cell->item->done = true;
+  }
+}
+
 void M3RegisterLeafItem() {
   M3EditPieceKind(kM3ItemLeaf).make = [](const M3CellAttributes&) -> std::unique_ptr<CM3Item> {
     return std::make_unique<CM3LeafItem>();
   };
+  M3EditBoardSteps().reactions[kM3ReactLeaves] = [](CM3& board, const M3Reaction& r) { LeafBoardScan(board, r.mask); };
 }

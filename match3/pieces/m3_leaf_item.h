@@ -21,4 +21,9 @@ class CM3LeafItem : public CM3Item {
   double tilt = 0;  // radians
 };
 
+class CM3;
+
+// The leaves beside the masked cells (no wall between, in cells the scans reach) are marked for removal.
+void LeafBoardScan(CM3& board, const unsigned char* mask);
+
 void M3RegisterLeafItem();
