@@ -27,7 +27,10 @@
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_standart_item.h"
+#include "match3/pieces/m3_stump_item.h"
+#include "media/sound_sample.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/dialog_checks.h"
@@ -187,6 +190,34 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
   return best;
 }
 
+// The swap whose lines `score` rates highest (above 0), on a copy of the board; any swap with a line when
+// none rates above 0, so that the play goes on. x1 is -1 without a swap.
+Swap BestSwap(CM3& b, const std::function<long(const unsigned char* mask, CM3Item* const* grid)>& score) {
+  Swap best, any;
+  for (int x = 0; x < kM3Columns; ++x)
+    for (int y = 0; y < kM3Rows; ++y)
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        const int x2 = x + dx, y2 = y + dy;
+        if (!b.Cell(x, y) || !b.Cell(x2, y2) || !b.CanSwap(x, y, x2, y2)) continue;
+        CM3Item* grid[kM3CellCount];
+        b.CopyItemGrid(grid);
+        std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
+        unsigned char mask[kM3CellCount] = {};
+        if (b.FindMatches(grid, mask) == 0) continue;
+        if (any.x1 < 0) any = {x, y, x2, y2, 0};
+        const long v = score(mask, grid);
+        if (v > 0 && v > best.score) best = {x, y, x2, y2, v};
+      }
+  return best.x1 >= 0 ? best : any;
+}
+
+using CellList = std::vector<std::pair<int, int>>;
+bool AnyMasked(const unsigned char* mask, const CellList& cells) {
+  for (const auto& [x, y] : cells)
+    if (mask[M3Index(x, y)]) return true;
+  return false;
+}
+
 constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
 
 struct Seen {
@@ -271,7 +302,7 @@ class Player {
       return true;
     }
     if (!Still(*b) || b->levelOver) return true;
-    const Swap s = ChooseSwap(*b, toWin_, &seed_);
+    const Swap s = choose ? choose(*b) : ChooseSwap(*b, toWin_, &seed_);
     if (s.x1 < 0) return true;  // the board reshuffles itself
     const CM3Cell* a = b->Cell(s.x1, s.y1);
     const CM3Cell* c = b->Cell(s.x2, s.y2);
@@ -288,6 +319,8 @@ class Player {
   // At the menu with nothing open, before Play is pressed (played false) or once the plays are over
   // (played true): true while it has something to do there.
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more, bool played)> atMenu;
+  // When given, picks the swaps in place of the tile player's choice.
+  std::function<Swap(CM3& b)> choose;
 
  private:
   enum class Tour { Menu, Options, Resume, Help, Done };
@@ -712,6 +745,148 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   EXPECT_NE(profile.find("<level num=\"2\""), std::string::npos) << profile;
   fs::remove_all(user);
   fs::remove_all(game);
+}
+
+// Plays of one level that look for lines of their own: only the frames the player looks at are drawn, and
+// the run ends once `finished` says so.
+HeadlessResult PlayFor(const fs::path& user, Player* player, uint64_t cap, const std::function<void(CM3&)>& watch,
+                       const std::function<bool()>& finished) {
+  uint64_t endFrame = 0;
+  return Play(user, player, cap, [&](HeadlessOptions* o) {
+    o->drawFrame = [player](uint64_t f) { return player->WantsPixels(f); };
+    o->afterFrame = [&](uint64_t f) {
+      if (CM3* b = Board()) watch(*b);
+      if (!endFrame && finished()) endFrame = f + 10;  // the last removals play out
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [step, &endFrame](uint64_t f, std::vector<HeadlessInput>* more) {
+      return step(f, more) && !(endFrame && f >= endFrame);
+    };
+  });
+}
+
+// The shielded box of the second level, wherever it has fallen to; null once it is gone.
+const CM3BoxItem* ShieldedBox(const CM3& b) {
+  for (const auto& cell : b.cells)
+    if (cell && cell->GetItemKind() == kM3ItemBox) {
+      const auto* box = static_cast<const CM3BoxItem*>(cell->item.get());
+      if (box->shield == kM3ShieldTop) return box;
+    }
+  return nullptr;
+}
+
+// The second sample level: a line above the box shielded on top only wobbles its shield, a line beside
+// it on another side breaks it into fragments; a line beside a boards wall breaks the wall, one beside
+// a stones wall leaves it. The player looks for those lines, in that order.
+TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBoardsWallsBreak) {
+  const fs::path user = UserFolder("boxes", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  const CellList boardsWalls = {{6, 2}, {6, 3}, {2, 6}, {3, 6}}, stonesWall = {{1, 1}, {1, 2}};
+  struct {
+    bool hadBox = false, wobbled = false, wobbledWhole = false, broke = false, fragments = false;
+    bool boardsBroken = false, stonesMatched = false, stonesStand = false;
+  } seen;
+  player.choose = [&](CM3& b) {
+    const CM3BoxItem* box = ShieldedBox(b);
+    const CellList above = box ? CellList{{box->fromX, box->fromY - 1}} : CellList{};
+    const CellList beside = box ? CellList{{box->fromX - 1, box->fromY}, {box->fromX + 1, box->fromY},
+                                           {box->fromX, box->fromY + 1}}
+                                : CellList{};
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      if (!seen.wobbled) return AnyMasked(mask, beside) ? 0 : AnyMasked(mask, above) ? 2 : 1;
+      if (!seen.broke) return AnyMasked(mask, beside) ? 2 : 1;
+      if (!seen.boardsBroken) return AnyMasked(mask, boardsWalls) ? 2 : 1;
+      return AnyMasked(mask, stonesWall) ? 2 : 1;
+    });
+  };
+  const auto watch = [&](CM3& b) {
+    const CM3BoxItem* box = ShieldedBox(b);
+    if (box) seen.hadBox = true;
+    if (box && box->knockY > 0 && !seen.wobbled) {
+      seen.wobbled = true;
+      seen.wobbledWhole = !box->done;
+    }
+    if (!box && seen.hadBox && !seen.broke) {
+      seen.broke = true;
+      for (const auto& burst : b.smallEffects) seen.fragments |= burst->set == &b.graphics.fragments.box;
+    }
+    for (const auto& [x, y] : {std::pair{6, 2}, std::pair{2, 6}}) {
+      const M3Wall& w = x == 6 ? b.Cell(x, y)->bottomWall : b.Cell(x, y)->rightWall;
+      seen.boardsBroken |= !w.present || w.strength > 0;
+    }
+    for (const auto& [x, y] : stonesWall) {
+      const CM3Item* p = b.Cell(x, y)->item.get();
+      seen.stonesMatched |= p && p->kind == kM3ItemStandart && p->done;
+    }
+    seen.stonesStand = b.Cell(1, 1)->bottomWall.present && b.Cell(1, 1)->GetBottomWallKind() == kM3WallStones &&
+                       b.Cell(5, 6)->rightWall.present;
+  };
+  const HeadlessResult r = PlayFor(user, &player, 3000, watch, [&] { return seen.stonesMatched; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 2);
+  EXPECT_TRUE(seen.wobbled);
+  EXPECT_TRUE(seen.wobbledWhole) << "the line above only knocked the shield";
+  EXPECT_TRUE(seen.broke);
+  EXPECT_TRUE(seen.fragments) << "the box broke into its fragments";
+  EXPECT_TRUE(seen.boardsBroken);
+  EXPECT_TRUE(seen.stonesMatched);
+  EXPECT_TRUE(seen.stonesStand) << "no line breaks a stones wall";
+  fs::remove_all(user);
+}
+
+// The sixth sample level: six red pieces taken by lines fly into the first stump, which vanishes; then
+// the second, which waited for it with its lock, unlocks with its sound and takes blue pieces.
+TEST(Match3Play, OnTheSixthLevelTheFirstStumpSwallowsSixAndTheSecondUnlocks) {
+  const fs::path user = UserFolder("stumps", "<profile name=\"T\" level=\"8\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  struct {
+    int collected = 0, flying = 0;
+    bool firstGone = false, vanishing = false, lockedMeanwhile = true, unlockSound = false, secondCollects = false;
+  } seen;
+  const auto stumpAt = [](const CM3& b, int x, int y) -> const CM3StumpItem* {
+    const CM3Cell* c = b.Cell(x, y);
+    return c && c->GetItemKind() == kM3ItemStump ? static_cast<const CM3StumpItem*>(c->item.get()) : nullptr;
+  };
+  player.choose = [&](CM3& b) {
+    const int wanted = stumpAt(b, 4, 5) ? 0 : 2;  // red, then blue
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+      long n = 1;
+      for (int i = 0; i < kM3CellCount; ++i)
+        if (mask[i] && CM3Item::GetKind(grid[i]) == kM3ItemStandart &&
+            static_cast<const CM3StandartItem*>(grid[i])->colour == wanted)
+          n += 10;
+      return n;
+    });
+  };
+  const auto watch = [&](CM3& b) {
+    const CM3StumpItem* first = stumpAt(b, 4, 5);
+    const CM3StumpItem* second = stumpAt(b, 0, 6);
+    if (!second) return;
+    if (first) {
+      seen.collected = first->collected;
+      seen.flying = std::max(seen.flying, static_cast<int>(first->flights.size()));
+      seen.lockedMeanwhile &= !second->collecting && second->lockFade == 1.0 && second->collected == 0;
+      return;
+    }
+    if (!seen.firstGone) {
+      seen.firstGone = true;
+      for (const auto& d : b.dying)
+        if (d->kind == kM3ItemStump) seen.vanishing |= static_cast<const CM3StumpItem&>(*d).vanishing;
+    }
+    seen.unlockSound |= SampleIsPlaying(b.sounds.lockUnlocked);
+    seen.secondCollects |= second->collecting && second->collected > 0;
+  };
+  const HeadlessResult r = PlayFor(user, &player, 4000, watch, [&] { return seen.secondCollects; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 6);
+  EXPECT_EQ(seen.collected, 6);
+  EXPECT_GT(seen.flying, 0) << "the pieces flew into the stump";
+  EXPECT_TRUE(seen.firstGone);
+  EXPECT_TRUE(seen.vanishing);
+  EXPECT_TRUE(seen.lockedMeanwhile);
+  EXPECT_TRUE(seen.unlockSound);
+  EXPECT_TRUE(seen.secondCollects);
+  fs::remove_all(user);
 }
 
 }  // namespace
