@@ -129,7 +129,7 @@ TEST_F(BlockerTest, AWallOrACellTheScansDoNotReachKeepsBoxesAndLeavesWhole) {
   }
 }
 
-TEST_F(BlockerTest, ALeafBreaksFromAMatchOnAnySideAndDrawsNothingOnceRemoved) {
+TEST_F(BlockerTest, ALeafBreaksIntoFragmentsFromAMatchOnAnySide) {
   for (const Side& s : kSides) {
     SCOPED_TRACE(s.name);
     Reset();
@@ -175,6 +175,43 @@ TEST_F(BlockerTest, APlainStoneNeverFallsTheSecondLookFalls) {
     CM3StoneItem* stone = Place<CM3StoneItem>(0, 0, c.attr);
     EXPECT_EQ(stone->value, c.value);
     EXPECT_EQ(board.CanFall(0, 0, 0), c.falls);
+  }
+}
+
+TEST_F(BlockerTest, EachBlockerDrawsInItsOwnLayersOnceItHasAppeared) {
+  M3BoxStoneLeafGraphics& g = board.graphics.boxStoneLeaf;
+  const auto picture = [&] { return pictures.emplace_back(engine.MakePicture(128, 128)).get(); };
+  g.barrel[0] = picture();
+  g.shieldHub = picture();
+  g.shieldTop = picture();
+  g.stone[0] = picture();
+  g.stoneBomb[0] = picture();
+  g.stoneShadow = picture();
+  g.leaf[0] = picture();
+  const struct {
+    const char* name;
+    CM3Item* piece;
+    std::string layers;  // quads drawn in layers 0..37, one digit each
+  } kCases[] = {
+      {"shielded box", Place<CM3BoxItem>(0, 0, 2), "0000000000000000000000300003"},
+      {"box", Place<CM3BoxItem>(1, 0, 5), "0000000000000000000000100001"},
+      {"stone", Place<CM3StoneItem>(2, 0, 1), "0000000000000000000011000001"},
+      {"second-look stone", Place<CM3StoneItem>(3, 0, 2), "0000000000000000000001000001"},
+      {"leaf", Place<CM3LeafItem>(4, 0), "0000000000000010000000000000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    engine.quads.clear();
+    c.piece->Render(21);
+    EXPECT_TRUE(engine.quads.empty()) << "hidden while it starts to appear";
+    Run(*c.piece, 1.1);
+    std::string drawn;
+    for (int layer = 0; layer < 28; ++layer) {
+      engine.quads.clear();
+      c.piece->Render(layer);
+      drawn += static_cast<char>('0' + engine.quads.size());
+    }
+    EXPECT_EQ(drawn, c.layers);
   }
 }
 
