@@ -136,9 +136,13 @@ class CM3Cell {
 
   // Set and cleared by toggle buttons.
   struct LockState {
+    static constexpr int kControllers = 10;
     bool locked = false;
-    int32_t button = 0;
+    int32_t button = 0;  // the number of the button that locked or opened it last
     double opacity = 0;
+    // The cells of the buttons that lock it at the start, in their order; at most kControllers.
+    int32_t controllerCount = 0;
+    int32_t controllerX[kControllers] = {}, controllerY[kControllers] = {};
   } lock;
 
   std::unique_ptr<CParticleSystem> bonusEffect;

@@ -66,11 +66,16 @@ void CM3::SetupBoard() {
       SetupCellBombButton(*cell);
     }
   }
-  for (auto& cell : cells) {
-    CM3Item* piece = cell ? cell->item.get() : nullptr;
+  // The toggle buttons' blocking. The cells that must go (an invisible button's) leave only after the
+  // walk, so that no piece's step runs while its own cell is deleted.
+  bool leaves[kM3CellCount] = {};
+  for (int i = 0; i < kM3CellCount; ++i) {
+    CM3Item* piece = cells[i] ? cells[i]->item.get() : nullptr;
     if (!piece) continue;
-    if (auto after = M3PieceKindOf(piece->kind).afterSetup) after(*piece);  // the toggle buttons' blocking
+    if (auto after = M3PieceKindOf(piece->kind).afterSetup) leaves[i] = after(*piece);
   }
+  for (int i = 0; i < kM3CellCount; ++i)
+    if (leaves[i]) cells[i].reset();
   RerollStartPosition();
   M3Notify(kM3NoticeHintsBoardReady, *this);
 }

@@ -124,8 +124,9 @@ struct M3PieceKind {
   // Collecting removed standard pieces: whether `self` needs this colour now, and taking one's flight.
   bool (*wantsColour)(const CM3Item& self, int colour) = nullptr;
   void (*collect)(CM3Item& self, std::unique_ptr<CSplineFlyer> flight) = nullptr;
-  // The set-up has placed every piece (the toggle buttons' initial blocking).
-  void (*afterSetup)(CM3Item& self) = nullptr;
+  // The set-up has placed every piece (the toggle buttons' initial blocking). True when the piece's
+  // cell must leave the board; the set-up removes it, with the piece, once every piece has had its turn.
+  bool (*afterSetup)(CM3Item& self) = nullptr;
   // A click on a board cell (arming and firing bonuses).
   void (*click)(CM3& board, int x, int y) = nullptr;
   // A matched cell's own floor button of this kind goes off (the bomb buttons).

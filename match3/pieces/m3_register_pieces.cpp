@@ -5,6 +5,7 @@
 #include "match3/pieces/m3_standart_item.h"
 #include "match3/pieces/m3_stone_item.h"
 #include "match3/pieces/m3_stump_item.h"
+#include "match3/pieces/m3_toggle_button_item.h"
 
 void M3RegisterPieceKinds() {
   M3RegisterStandartItem();
@@ -12,4 +13,5 @@ void M3RegisterPieceKinds() {
   M3RegisterStoneItem();
   M3RegisterLeafItem();
   M3RegisterStumpItem();
+  M3RegisterToggleButtonItem();
 }

@@ -170,52 +170,64 @@ struct Swap {
 // To win: the most tiles cleared, then pieces that can clear a tile moved onto it, then the most tiles
 // stirred; to lose: no tile cleared. Equal swaps are
 // told apart by a fixed sequence of draws, so that the player does not keep stirring one corner.
+// Calls fn(x1, y1, x2, y2) for every pair of neighbouring cells the board would let the player swap.
+template <class Fn>
+void ForEachSwap(CM3& b, Fn&& fn) {
+  for (int x = 0; x < kM3Columns; ++x)
+    for (int y = 0; y < kM3Rows; ++y)
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        const int x2 = x + dx, y2 = y + dy;
+        if (b.Cell(x, y) && b.Cell(x2, y2) && b.CanSwap(x, y, x2, y2)) fn(x, y, x2, y2);
+      }
+}
+
 Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
   Swap best;
   bool found = false;
-  for (int x = 0; x < kM3Columns; ++x)
-    for (int y = 0; y < kM3Rows; ++y)
-      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-        const int x2 = x + dx, y2 = y + dy;
-        if (!b.Cell(x, y) || !b.Cell(x2, y2) || !b.CanSwap(x, y, x2, y2)) continue;
-        const SwapEffect e = Effect(b, x, y, x2, y2);
-        if (e.tiles < 0) continue;
-        *seed = *seed * 1103515245u + 12345u;
-        const long draw = (*seed >> 16) % 100;
-        const long score =
-            toWin ? e.tiles * 1000000L + e.placed * 10000L + e.stirred * 100L + draw : -e.tiles * 1000000L + draw;
-        if (!found || score > best.score) best = {x, y, x2, y2, score};
-        found = true;
-      }
+  ForEachSwap(b, [&](int x, int y, int x2, int y2) {
+    const SwapEffect e = Effect(b, x, y, x2, y2);
+    if (e.tiles < 0) return;
+    *seed = *seed * 1103515245u + 12345u;
+    const long draw = (*seed >> 16) % 100;
+    const long score =
+        toWin ? e.tiles * 1000000L + e.placed * 10000L + e.stirred * 100L + draw : -e.tiles * 1000000L + draw;
+    if (!found || score > best.score) best = {x, y, x2, y2, score};
+    found = true;
+  });
   return best;
 }
 
-// The swap whose lines `score` rates highest (above 0), on a copy of the board; any swap with a line when
-// none rates above 0, so that the play goes on. x1 is -1 without a swap.
-Swap BestSwap(CM3& b, const std::function<long(const unsigned char* mask, CM3Item* const* grid)>& score) {
+// The swap whose lines `score` rates highest (above 0), given the board's grid after the swap and the
+// lines' mask; with orAny, any swap with a line when none rates above 0, so that the play goes on. x1 is
+// -1 without a swap.
+Swap BestSwap(CM3& b, const std::function<long(const unsigned char* mask, CM3Item* const* grid)>& score,
+              bool orAny = true) {
   Swap best, any;
-  for (int x = 0; x < kM3Columns; ++x)
-    for (int y = 0; y < kM3Rows; ++y)
-      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-        const int x2 = x + dx, y2 = y + dy;
-        if (!b.Cell(x, y) || !b.Cell(x2, y2) || !b.CanSwap(x, y, x2, y2)) continue;
-        CM3Item* grid[kM3CellCount];
-        b.CopyItemGrid(grid);
-        std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
-        unsigned char mask[kM3CellCount] = {};
-        if (b.FindMatches(grid, mask) == 0) continue;
-        if (any.x1 < 0) any = {x, y, x2, y2, 0};
-        const long v = score(mask, grid);
-        if (v > 0 && v > best.score) best = {x, y, x2, y2, v};
-      }
-  return best.x1 >= 0 ? best : any;
+  ForEachSwap(b, [&](int x, int y, int x2, int y2) {
+    CM3Item* grid[kM3CellCount];
+    b.CopyItemGrid(grid);
+    std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
+    unsigned char mask[kM3CellCount] = {};
+    if (b.FindMatches(grid, mask) == 0) return;
+    if (any.x1 < 0) any = {x, y, x2, y2, 0};
+    const long v = score(mask, grid);
+    if (v > 0 && v > best.score) best = {x, y, x2, y2, v};
+  });
+  return best.x1 >= 0 || !orAny ? best : any;
 }
 
 using CellList = std::vector<std::pair<int, int>>;
 bool AnyMasked(const unsigned char* mask, const CellList& cells) {
   for (const auto& [x, y] : cells)
-    if (mask[M3Index(x, y)]) return true;
+    if (M3InGrid(x, y) && mask[M3Index(x, y)]) return true;
   return false;
+}
+
+// A swap whose lines cover a neighbour of cell (cx, cy); none (x1 -1) when the board has no such swap.
+Swap SwapBeside(CM3& b, int cx, int cy) {
+  const CellList sides = {{cx, cy + 1}, {cx, cy - 1}, {cx + 1, cy}, {cx - 1, cy}};
+  return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, sides); },
+                  false);
 }
 
 constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
@@ -302,7 +314,7 @@ class Player {
       return true;
     }
     if (!Still(*b) || b->levelOver) return true;
-    const Swap s = choose ? choose(*b) : ChooseSwap(*b, toWin_, &seed_);
+    const Swap s = choose ? choose(*b, frame) : ChooseSwap(*b, toWin_, &seed_);
     if (s.x1 < 0) return true;  // the board reshuffles itself
     const CM3Cell* a = b->Cell(s.x1, s.y1);
     const CM3Cell* c = b->Cell(s.x2, s.y2);
@@ -319,8 +331,8 @@ class Player {
   // At the menu with nothing open, before Play is pressed (played false) or once the plays are over
   // (played true): true while it has something to do there.
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more, bool played)> atMenu;
-  // When given, picks the swaps in place of the tile player's choice.
-  std::function<Swap(CM3& b)> choose;
+  // The swap to make on a still board in place of the player's own choice.
+  std::function<Swap(CM3& b, uint64_t frame)> choose;
 
  private:
   enum class Tour { Menu, Options, Resume, Help, Done };
@@ -786,7 +798,7 @@ TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBo
     bool hadBox = false, wobbled = false, wobbledWhole = false, broke = false, fragments = false;
     bool boardsBroken = false, stonesMatched = false, stonesStand = false;
   } seen;
-  player.choose = [&](CM3& b) {
+  player.choose = [&](CM3& b, uint64_t) {
     const CM3BoxItem* box = ShieldedBox(b);
     const CellList above = box ? CellList{{box->fromX, box->fromY - 1}} : CellList{};
     const CellList beside = box ? CellList{{box->fromX - 1, box->fromY}, {box->fromX + 1, box->fromY},
@@ -847,7 +859,7 @@ TEST(Match3Play, OnTheSixthLevelTheFirstStumpSwallowsSixAndTheSecondUnlocks) {
     const CM3Cell* c = b.Cell(x, y);
     return c && c->GetItemKind() == kM3ItemStump ? static_cast<const CM3StumpItem*>(c->item.get()) : nullptr;
   };
-  player.choose = [&](CM3& b) {
+  player.choose = [&](CM3& b, uint64_t) {
     const int wanted = stumpAt(b, 4, 5) ? 0 : 2;  // red, then blue
     return BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
       long n = 1;
@@ -886,6 +898,82 @@ TEST(Match3Play, OnTheSixthLevelTheFirstStumpSwallowsSixAndTheSecondUnlocks) {
   EXPECT_TRUE(seen.lockedMeanwhile);
   EXPECT_TRUE(seen.unlockSound);
   EXPECT_TRUE(seen.secondCollects);
+  fs::remove_all(user);
+}
+
+// How many pixels of a cell's top edge (its left quarter, clear of the piece) show a toggle blocker's
+// light border: red well above green and blue.
+int BlockerEdge(const plat::Image& img, const CM3Cell& c) {
+  int n = 0;
+  for (int x = 1; x < 14; ++x) {
+    const uint32_t p = img.At(static_cast<int>(c.screenX) + x, static_cast<int>(c.screenY) + 1);
+    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    n += r > g + 40 && r > b + 40;
+  }
+  return n;
+}
+
+// Level 17, the sequence's 16th entry: its first toggle button, at (4, 3), locks the left green block
+// and leaves the right one open; a match beside it swaps the two, as the blockers on the screen show.
+// Its invisible button has left a hole at (8, 3).
+TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
+  const fs::path user = UserFolder("toggle", "<profile name=\"T\" level=\"16\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  uint32_t seed = 3;
+  uint64_t beforeFrame = 0, flipFrame = 0, afterFrame = 0;
+  bool hole = false, buttonAt = false, leftLockedBefore = false;
+  int fileNumber = 0;
+  // Blocker pixels on the left and the right block's top-left cells, before and after.
+  int before[2] = {-1, -1}, after[2] = {-1, -1};
+  player.choose = [&](CM3& b, uint64_t frame) {
+    if (flipFrame) return Swap{};  // seen: the player waits
+    Swap s = SwapBeside(b, 4, 3);
+    if (s.x1 >= 0 && !beforeFrame) {
+      beforeFrame = frame + 1;
+      leftLockedBefore = b.Cell(0, 0)->lock.locked && !b.Cell(6, 0)->lock.locked;
+    }
+    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
+  };
+  const HeadlessResult r = Play(user, &player, 1500, [&](HeadlessOptions* o) {
+    o->wantImage = [&](uint64_t f) { return f == beforeFrame || (afterFrame && f == afterFrame); };
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      const CM3* b = Board();
+      if (!b) return;
+      int* into = f == beforeFrame ? before : after;
+      into[0] = BlockerEdge(img, *b->Cell(0, 0));
+      into[1] = BlockerEdge(img, *b->Cell(6, 0));
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+        plat::SavePng(img, std::string(dir) + (f == beforeFrame ? "/toggle_before.png" : "/toggle_after.png"));
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      fileNumber = b->levelFileNumber;
+      hole = b->Cell(8, 3) == nullptr && b->Cell(8, 4) && b->Cell(8, 4)->lock.locked;
+      buttonAt = b->Cell(4, 3) && b->Cell(4, 3)->GetItemKind() == kM3ItemToggleButton;
+      if (beforeFrame && f > beforeFrame && !flipFrame && !b->Cell(0, 0)->lock.locked) {
+        flipFrame = f;
+        afterFrame = f + 20;  // the locks have faded over
+      }
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      return !(afterFrame && f > afterFrame) && step(f, more);
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 12);  // the twelfth Level entry
+  EXPECT_EQ(fileNumber, 17);
+  EXPECT_TRUE(hole) << "the invisible button's cell is gone and the cell it locks stays locked";
+  EXPECT_TRUE(buttonAt);
+  ASSERT_NE(beforeFrame, 0u) << "no swap beside the button came up";
+  EXPECT_TRUE(leftLockedBefore);
+  ASSERT_NE(flipFrame, 0u) << "the button never flipped its blocks";
+  // Before: the blocker over the left block only; after: over the right block only.
+  EXPECT_GE(before[0], 10);
+  EXPECT_EQ(before[1], 0);
+  EXPECT_EQ(after[0], 0);
+  EXPECT_GE(after[1], 10);
   fs::remove_all(user);
 }
 

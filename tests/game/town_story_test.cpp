@@ -1,10 +1,12 @@
 // The story after a town build, in the running program: the player has just won the level that builds
-// the bridge, whose step names a story. The story comes up once the step is built; its thunder page
+// the bridge, whose step names a story. Before the build the river runs open where the bridge will
+// stand; once built, a stone bridge crosses it. The story comes up once the step is built; its thunder page
 // holds against a stream of clicks, swaps the narrator's picture and turns by itself; the last click
 // ends the story and the controller drops it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "platform/pixels.h"
 #include "app/main_menu.h"
 #include "gui/pictures_set.h"
 #include "shell/profile_manager.h"
@@ -31,6 +34,23 @@ constexpr uint64_t kFirstClick = 85, kClickEvery = 8;
 constexpr uint64_t kFrames = 370;
 constexpr int kBridgePosition = 3;  // the sequence position whose win builds the bridge
 
+// The mean colour of a box of the frame, channel by channel (red, green, blue).
+struct Rgb {
+  double r = -1, g = -1, b = -1;
+};
+Rgb MeanColour(const plat::Image& img, int x1, int y1, int x2, int y2) {
+  double sum[3] = {0, 0, 0};
+  int n = 0;
+  for (int y = y1; y < y2 && y < img.h; ++y)
+    for (int x = x1; x < x2 && x < img.w; ++x, ++n)
+      for (int c = 0; c < 3; ++c) sum[c] += (img.At(x, y) >> (16 - 8 * c)) & 255;
+  if (n == 0) return {};
+  return {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+
+// Where the bridge's crown will stand, above the river.
+constexpr int kCrownX1 = 675, kCrownY1 = 664, kCrownX2 = 691, kCrownY2 = 676;
+
 CPersonage* OpenStory() {
   return g_mainMenu ? dynamic_cast<CPersonage*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Story)))
                     : nullptr;
@@ -46,6 +66,7 @@ struct Seen {
   int stateAtTurn = -1;                         // the thunder state when the page turned
   bool blocks = false;
   double calmAtTurn = -1, surprisedAtTurn = -1;  // the narrator's two pictures
+  Rgb crownBefore, crownAfter;                   // the bridge's place in the frame before and once built
 };
 
 TEST(TownStory, TheBridgeStepTellsItsStoryWithAThunderPageThatHoldsThenTurnsByItself) {
@@ -69,10 +90,20 @@ TEST(TownStory, TheBridgeStepTellsItsStoryWithAThunderPageThatHoldsThenTurnsByIt
   for (uint64_t f = kFirstClick; f < kFrames; f += kClickEvery) AddClick(&o, 1000, 700, f);
 
   Seen seen;
+  // The frame on which the build starts, and the one on which it ends.
+  auto menuUp = [] { return g_mainMenu && g_mainMenu->logoMenu() && g_mainMenu->logoMenu()->TakesClicks(); };
+  o.wantImage = [&](uint64_t) {
+    if (!g_house) return false;
+    if (!seen.buildFrame) return menuUp();
+    return !seen.builtFrame && g_house->building() == 0;
+  };
+  o.onImage = [&](uint64_t, const plat::Image& img) {
+    (seen.buildFrame ? seen.crownAfter : seen.crownBefore) = MeanColour(img, kCrownX1, kCrownY1, kCrownX2, kCrownY2);
+  };
   o.afterFrame = [&](uint64_t f) {
     if (!g_house || !g_mainMenu || !g_profileManager) return;
     CPersonage* story = OpenStory();
-    if (!seen.buildFrame && g_mainMenu->logoMenu() && g_mainMenu->logoMenu()->TakesClicks()) {
+    if (!seen.buildFrame && menuUp()) {
       // What a won match-3 level does: the step is looked up at the won position, the profile moves on,
       // and the controller starts the build.
       seen.buildFrame = f;
@@ -104,6 +135,14 @@ TEST(TownStory, TheBridgeStepTellsItsStoryWithAThunderPageThatHoldsThenTurnsByIt
   ASSERT_FALSE(r.failed) << SummaryLine(r);
   ASSERT_NE(seen.buildFrame, 0u) << "the menu never took clicks";
   EXPECT_EQ(seen.step, 2);
+
+  // Before the build the river shows blue where the bridge will be; the built bridge is grey stone.
+  EXPECT_GT(seen.crownBefore.b, seen.crownBefore.r + 40);
+  EXPECT_GT(seen.crownBefore.b, seen.crownBefore.g + 20);
+  const Rgb& a = seen.crownAfter;
+  EXPECT_GT(a.r, 60);
+  EXPECT_LT(std::max({a.r, a.g, a.b}) - std::min({a.r, a.g, a.b}), 24)
+      << "built bridge " << a.r << " " << a.g << " " << a.b;
 
   // The story comes once the step is built, not during the build show.
   ASSERT_NE(seen.storyFrame, 0u) << "no story after the build";

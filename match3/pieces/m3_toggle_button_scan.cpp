@@ -1,0 +1,40 @@
+// Which matches press a toggle button: those in the neighbour cells the board's scans reach that hold no
+// stone, coin, leaf or box, while the scans reach the button's own cell too.
+#include "match3/m3.h"
+#include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_toggle_button_item.h"
+
+namespace {
+
+// Pieces whose matched cell does not press a button.
+bool Presses(const CM3Cell& c) {
+  switch (c.GetItemKind()) {
+    case kM3ItemStone:
+    case kM3ItemCoin:
+    case kM3ItemLeaf:
+    case kM3ItemBox:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void ToggleButtonBoardScan(CM3& board, const unsigned char* mask) {
+  if (!mask) return;
+  for (int x = 0; x < kM3Columns; ++x) {
+    for (int y = 0; y < kM3Rows; ++y) {
+      CM3Cell* cell = board.Cell(x, y);
+      if (!cell || cell->GetItemKind() != kM3ItemToggleButton || !M3ReactionReaches(*cell)) continue;
+      auto& button = static_cast<CM3ToggleButtonItem&>(*cell->item);
+      if (button.done || button.invisible) continue;
+      M3ForEachNeighbour(
+          board, *cell,
+          [&](const CM3Cell& n, M3Side) {
+            if (mask[M3Index(n.x, n.y)] && M3ReactionReaches(n) && Presses(n)) button.pressPending = true;
+          },
+          kM3SidesDownUpRightLeft);
+    }
+  }
+}
