@@ -27,10 +27,14 @@
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_standart_item.h"
+#include "match3/pieces/m3_stump_item.h"
+#include "media/sound_sample.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/dialog_checks.h"
+#include "support/shipped_tree.h"
 #include "town/house.h"
 
 namespace fs = std::filesystem;
@@ -193,21 +197,37 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
   return best;
 }
 
-// A swap whose lines cover a neighbour of cell (cx, cy); none (x1 -1) when the board has no such swap.
-Swap SwapBeside(CM3& b, int cx, int cy) {
-  Swap found;
+// The swap whose lines `score` rates highest (above 0), given the board's grid after the swap and the
+// lines' mask; with orAny, any swap with a line when none rates above 0, so that the play goes on. x1 is
+// -1 without a swap.
+Swap BestSwap(CM3& b, const std::function<long(const unsigned char* mask, CM3Item* const* grid)>& score,
+              bool orAny = true) {
+  Swap best, any;
   ForEachSwap(b, [&](int x, int y, int x2, int y2) {
-    if (found.x1 >= 0) return;
     CM3Item* grid[kM3CellCount];
     b.CopyItemGrid(grid);
     std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
     unsigned char mask[kM3CellCount] = {};
     if (b.FindMatches(grid, mask) == 0) return;
-    const std::pair<int, int> sides[] = {{cx, cy + 1}, {cx, cy - 1}, {cx + 1, cy}, {cx - 1, cy}};
-    for (const auto& [nx, ny] : sides)
-      if (M3InGrid(nx, ny) && mask[M3Index(nx, ny)]) found = {x, y, x2, y2, 0};
+    if (any.x1 < 0) any = {x, y, x2, y2, 0};
+    const long v = score(mask, grid);
+    if (v > 0 && v > best.score) best = {x, y, x2, y2, v};
   });
-  return found;
+  return best.x1 >= 0 || !orAny ? best : any;
+}
+
+using CellList = std::vector<std::pair<int, int>>;
+bool AnyMasked(const unsigned char* mask, const CellList& cells) {
+  for (const auto& [x, y] : cells)
+    if (M3InGrid(x, y) && mask[M3Index(x, y)]) return true;
+  return false;
+}
+
+// A swap whose lines cover a neighbour of cell (cx, cy); none (x1 -1) when the board has no such swap.
+Swap SwapBeside(CM3& b, int cx, int cy) {
+  const CellList sides = {{cx, cy + 1}, {cx, cy - 1}, {cx + 1, cy}, {cx - 1, cy}};
+  return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, sides); },
+                  false);
 }
 
 constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
@@ -445,6 +465,36 @@ class Player {
   uint32_t seed_ = 7;
 };
 
+// The little square these plays take as the sequence's second level: a 5 x 5 board with nine green tiles
+// that every colour clears. The shipped "level\002.xml" holds pieces the scripted player does not play
+// for, so the plays run over a copy of the built data tree with this board in its place.
+constexpr const char* kLittleSquare = R"(<Level num="2" TimeLimit="150" MovesLimit="20">
+  <Item fname="fig_red" remove_tile1="2"/><Item fname="fig_green" remove_tile1="2"/>
+  <Item fname="fig_blue" remove_tile1="2"/><Item fname="fig_yellow" remove_tile1="2"/>
+  <Line num="0"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1"/><Cell num="2" Item="3"/>
+    <Cell num="3" AnyItem="1"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="1"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="2"><Cell num="0" Item="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" Item="4"/></Line>
+  <Line num="3"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="4"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1"/><Cell num="2" AnyItem="1"/>
+    <Cell num="3" AnyItem="1"/><Cell num="4" AnyItem="1"/></Line>
+</Level>)";
+
+// A copy of the data tree with the little square as file 2; "" without the tree.
+fs::path GameWithLittleSquare(const std::string& name) {
+  const std::string tree = mvtest::ShippedTree();
+  if (tree.empty()) return {};
+  const fs::path dir = fs::temp_directory_path() / ("mv_m3play_game_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(tree, dir, fs::copy_options::recursive);
+  std::ofstream(dir / "level" / "002.xml", std::ios::trunc) << kLittleSquare;
+  return dir;
+}
+
 HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   HeadlessOptions o;
   o.frames = frames;
@@ -663,6 +713,8 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
 }
 
 TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
+  const fs::path game = GameWithLittleSquare("two");
+  if (game.empty()) GTEST_SKIP() << "no generated data tree";
   const fs::path user = UserFolder("two", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 2);
   // The third level comes on its own after Continue, while the menu fades in again, slid out. Once it has
@@ -673,6 +725,7 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   double menuFade = -1;
   Box board;
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
+    o->programFolder = game.string() + "/";
     o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
     o->onImage = [&](uint64_t f, const plat::Image& img) {
       (f + 1 == last() ? withMenu : withoutMenu) = img;
@@ -702,6 +755,149 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"2\""), std::string::npos) << profile;
+  fs::remove_all(user);
+  fs::remove_all(game);
+}
+
+// Plays of one level that look for lines of their own: only the frames the player looks at are drawn, and
+// the run ends once `finished` says so.
+HeadlessResult PlayFor(const fs::path& user, Player* player, uint64_t cap, const std::function<void(CM3&)>& watch,
+                       const std::function<bool()>& finished) {
+  uint64_t endFrame = 0;
+  return Play(user, player, cap, [&](HeadlessOptions* o) {
+    o->drawFrame = [player](uint64_t f) { return player->WantsPixels(f); };
+    o->afterFrame = [&](uint64_t f) {
+      if (CM3* b = Board()) watch(*b);
+      if (!endFrame && finished()) endFrame = f + 10;  // the last removals play out
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [step, &endFrame](uint64_t f, std::vector<HeadlessInput>* more) {
+      return step(f, more) && !(endFrame && f >= endFrame);
+    };
+  });
+}
+
+// The shielded box of the second level, wherever it has fallen to; null once it is gone.
+const CM3BoxItem* ShieldedBox(const CM3& b) {
+  for (const auto& cell : b.cells)
+    if (cell && cell->GetItemKind() == kM3ItemBox) {
+      const auto* box = static_cast<const CM3BoxItem*>(cell->item.get());
+      if (box->shield == kM3ShieldTop) return box;
+    }
+  return nullptr;
+}
+
+// The second sample level: a line above the box shielded on top only wobbles its shield, a line beside
+// it on another side breaks it into fragments; a line beside a boards wall breaks the wall, one beside
+// a stones wall leaves it. The player looks for those lines, in that order.
+TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBoardsWallsBreak) {
+  const fs::path user = UserFolder("boxes", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  const CellList boardsWalls = {{6, 2}, {6, 3}, {2, 6}, {3, 6}}, stonesWall = {{1, 1}, {1, 2}};
+  struct {
+    bool hadBox = false, wobbled = false, wobbledWhole = false, broke = false, fragments = false;
+    bool boardsBroken = false, stonesMatched = false, stonesStand = false;
+  } seen;
+  player.choose = [&](CM3& b, uint64_t) {
+    const CM3BoxItem* box = ShieldedBox(b);
+    const CellList above = box ? CellList{{box->fromX, box->fromY - 1}} : CellList{};
+    const CellList beside = box ? CellList{{box->fromX - 1, box->fromY}, {box->fromX + 1, box->fromY},
+                                           {box->fromX, box->fromY + 1}}
+                                : CellList{};
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      if (!seen.wobbled) return AnyMasked(mask, beside) ? 0 : AnyMasked(mask, above) ? 2 : 1;
+      if (!seen.broke) return AnyMasked(mask, beside) ? 2 : 1;
+      if (!seen.boardsBroken) return AnyMasked(mask, boardsWalls) ? 2 : 1;
+      return AnyMasked(mask, stonesWall) ? 2 : 1;
+    });
+  };
+  const auto watch = [&](CM3& b) {
+    const CM3BoxItem* box = ShieldedBox(b);
+    if (box) seen.hadBox = true;
+    if (box && box->knockY > 0 && !seen.wobbled) {
+      seen.wobbled = true;
+      seen.wobbledWhole = !box->done;
+    }
+    if (!box && seen.hadBox && !seen.broke) {
+      seen.broke = true;
+      for (const auto& burst : b.smallEffects) seen.fragments |= burst->set == &b.graphics.fragments.box;
+    }
+    for (const auto& [x, y] : {std::pair{6, 2}, std::pair{2, 6}}) {
+      const M3Wall& w = x == 6 ? b.Cell(x, y)->bottomWall : b.Cell(x, y)->rightWall;
+      seen.boardsBroken |= !w.present || w.strength > 0;
+    }
+    for (const auto& [x, y] : stonesWall) {
+      const CM3Item* p = b.Cell(x, y)->item.get();
+      seen.stonesMatched |= p && p->kind == kM3ItemStandart && p->done;
+    }
+    seen.stonesStand = b.Cell(1, 1)->bottomWall.present && b.Cell(1, 1)->GetBottomWallKind() == kM3WallStones &&
+                       b.Cell(5, 6)->rightWall.present;
+  };
+  const HeadlessResult r = PlayFor(user, &player, 3000, watch, [&] { return seen.stonesMatched; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 2);
+  EXPECT_TRUE(seen.wobbled);
+  EXPECT_TRUE(seen.wobbledWhole) << "the line above only knocked the shield";
+  EXPECT_TRUE(seen.broke);
+  EXPECT_TRUE(seen.fragments) << "the box broke into its fragments";
+  EXPECT_TRUE(seen.boardsBroken);
+  EXPECT_TRUE(seen.stonesMatched);
+  EXPECT_TRUE(seen.stonesStand) << "no line breaks a stones wall";
+  fs::remove_all(user);
+}
+
+// The sixth sample level: six red pieces taken by lines fly into the first stump, which vanishes; then
+// the second, which waited for it with its lock, unlocks with its sound and takes blue pieces.
+TEST(Match3Play, OnTheSixthLevelTheFirstStumpSwallowsSixAndTheSecondUnlocks) {
+  const fs::path user = UserFolder("stumps", "<profile name=\"T\" level=\"8\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  struct {
+    int collected = 0, flying = 0;
+    bool firstGone = false, vanishing = false, lockedMeanwhile = true, unlockSound = false, secondCollects = false;
+  } seen;
+  const auto stumpAt = [](const CM3& b, int x, int y) -> const CM3StumpItem* {
+    const CM3Cell* c = b.Cell(x, y);
+    return c && c->GetItemKind() == kM3ItemStump ? static_cast<const CM3StumpItem*>(c->item.get()) : nullptr;
+  };
+  player.choose = [&](CM3& b, uint64_t) {
+    const int wanted = stumpAt(b, 4, 5) ? 0 : 2;  // red, then blue
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+      long n = 1;
+      for (int i = 0; i < kM3CellCount; ++i)
+        if (mask[i] && CM3Item::GetKind(grid[i]) == kM3ItemStandart &&
+            static_cast<const CM3StandartItem*>(grid[i])->colour == wanted)
+          n += 10;
+      return n;
+    });
+  };
+  const auto watch = [&](CM3& b) {
+    const CM3StumpItem* first = stumpAt(b, 4, 5);
+    const CM3StumpItem* second = stumpAt(b, 0, 6);
+    if (!second) return;
+    if (first) {
+      seen.collected = first->collected;
+      seen.flying = std::max(seen.flying, static_cast<int>(first->flights.size()));
+      seen.lockedMeanwhile &= !second->collecting && second->lockFade == 1.0 && second->collected == 0;
+      return;
+    }
+    if (!seen.firstGone) {
+      seen.firstGone = true;
+      for (const auto& d : b.dying)
+        if (d->kind == kM3ItemStump) seen.vanishing |= static_cast<const CM3StumpItem&>(*d).vanishing;
+    }
+    seen.unlockSound |= SampleIsPlaying(b.sounds.lockUnlocked);
+    seen.secondCollects |= second->collecting && second->collected > 0;
+  };
+  const HeadlessResult r = PlayFor(user, &player, 4000, watch, [&] { return seen.secondCollects; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 6);
+  EXPECT_EQ(seen.collected, 6);
+  EXPECT_GT(seen.flying, 0) << "the pieces flew into the stump";
+  EXPECT_TRUE(seen.firstGone);
+  EXPECT_TRUE(seen.vanishing);
+  EXPECT_TRUE(seen.lockedMeanwhile);
+  EXPECT_TRUE(seen.unlockSound);
+  EXPECT_TRUE(seen.secondCollects);
   fs::remove_all(user);
 }
 
