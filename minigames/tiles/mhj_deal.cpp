@@ -37,10 +37,11 @@ MhjBlock* Pick(const MhjBoard& board, const MhjBlock* not1, const MhjBlock* not2
 }
 
 // One pass of the simulation from the full board; false when a pick fails.
-bool SimulateOnce(MhjBoard* board, std::vector<MhjBlock*>* order) {
+bool SimulateOnce(MhjBoard* board, std::vector<MhjBlock*>* order, std::vector<MhjBlock*>* asideAt) {
   const int n = board->Count();
   for (int i = 0; i < n; ++i) board->Block(i).state = kMhjOnBoard;
   order->clear();
+  asideAt->clear();
   MhjBlock* aside = nullptr;
   while (static_cast<int>(order->size()) < n) {
     MhjBlock* a = Pick(*board, aside, nullptr);
@@ -52,6 +53,7 @@ bool SimulateOnce(MhjBoard* board, std::vector<MhjBlock*>* order) {
     MhjBlock* b = a ? Pick(*board, a, nullptr) : nullptr;
     if (!a || !b) return false;
     a->state = b->state = kMhjRemoved;
+    asideAt->push_back(aside);
     order->push_back(a);
     order->push_back(b);
     if (a == aside || b == aside) aside = nullptr;
@@ -79,11 +81,11 @@ std::vector<int> MakeMhjKeys(int n, int kinds) {
   return keys;
 }
 
-bool SimulateMhjRemoval(MhjBoard* board, std::vector<MhjBlock*>* order, int maxRestarts, int* restarts) {
-  *restarts = 0;
-  while (!SimulateOnce(board, order)) {
-    if (*restarts >= maxRestarts) return false;
-    ++*restarts;
+bool SimulateMhjRemoval(MhjBoard* board, int maxRestarts, MhjDealStats* stats) {
+  stats->restarts = 0;
+  while (!SimulateOnce(board, &stats->order, &stats->aside)) {
+    if (stats->restarts >= maxRestarts) return false;
+    ++stats->restarts;
   }
   return true;
 }
@@ -92,12 +94,12 @@ MhjDealStats DealMhj(MhjBoard* board, int kinds, int maxRestarts) {
   MhjDealStats stats;
   const int n = board->Count();
   const std::vector<int> keys = MakeMhjKeys(n, kinds);
-  std::vector<MhjBlock*> order;
-  order.reserve(static_cast<size_t>(n));
-  if (!SimulateMhjRemoval(board, &order, maxRestarts, &stats.restarts)) {
+  std::vector<MhjBlock*>& order = stats.order;
+  if (!SimulateMhjRemoval(board, maxRestarts, &stats)) {
     // No order found: the pairs go out in their random order, which may leave the board stuck.
     stats.clearable = false;
     order.clear();
+    stats.aside.clear();
     for (int i = 0; i < n; ++i) order.push_back(&board->Block(i));
   }
   for (int j = 0; j < n; ++j) {
