@@ -20,10 +20,17 @@ namespace {
 
 CMhj* g_currentMhj = nullptr;
 
-constexpr const char* kSoundNames[] = {
-    "blocks_tile_good.ogg", "blocks_tile_incorrect.ogg", "blocks_complete_combo.ogg", "blocks_blocked_tile.ogg",
-    "mouse_click.ogg",      "LevelCompleteFanfares.ogg", "hint_appears.ogg",          "blocks_coin_taked.ogg",
-    "blocks_tile_spawn.ogg", "can_use_hint.ogg",         "mouse_click.ogg"};
+constexpr const char* kSoundNames[] = {"blocks_tile_good.ogg",
+                                       "blocks_tile_incorrect.ogg",
+                                       "blocks_complete_combo.ogg",
+                                       "blocks_blocked_tile.ogg",
+                                       "mouse_click.ogg",
+                                       "LevelCompleteFanfares.ogg",
+                                       "hint_appears.ogg",
+                                       "blocks_coin_taked.ogg",
+                                       "blocks_tile_spawn.ogg",
+                                       "can_use_hint.ogg",
+                                       "mouse_click.ogg"};
 static_assert(std::size(kSoundNames) == static_cast<size_t>(MhjSound::Count));
 
 constexpr const char* kSymbolFolder = "graph\\pyramid\\Symbols\\";
@@ -55,7 +62,9 @@ void CMhj::DrawHook() {
 }
 
 bool CMhj::IsBlocked(const MhjBlock& b) { return g_currentMhj && g_currentMhj->board_.IsBlocked(b); }
-bool CMhj::IsBlockedSides(const MhjBlock& b) { return g_currentMhj && g_currentMhj->board_.IsBlockedSides(b); }
+bool CMhj::IsBlockedSides(const MhjBlock& b) {
+  return g_currentMhj && g_currentMhj->board_.IsBlockedSides(b);
+}
 bool CMhj::IsBlockedLeft(const MhjBlock& b) { return g_currentMhj && g_currentMhj->board_.IsBlockedLeft(b); }
 bool CMhj::IsCovered(const MhjBlock& b) { return g_currentMhj && g_currentMhj->board_.IsCovered(b); }
 
@@ -118,7 +127,8 @@ void CMhj::LoadLayout(int level) {
   board_.Clear();
   shades_ = kShadeRow;
   MhjLayoutData layout;
-  if (!LoadMhjLayout(level, &layout) && g_qor) g_qor->System_Log("tile pairs: the layout file cannot be read");
+  if (!LoadMhjLayout(level, &layout) && g_qor)
+    g_qor->System_Log("tile pairs: the layout file cannot be read");
   int refused = layout.skipped;
   for (const MhjLayoutBlock& b : layout.blocks)
     if (!board_.Add(b.x, b.y, b.h, b.t)) ++refused;

@@ -16,7 +16,7 @@ struct MhjBlock {
   int layer = 0;          // 0..7; kMhjSlotLayer in the side slot
   int state = kMhjNew;    // MhjState; during the deal kMhjInSlot marks the set-aside block
   int symbol = 0;
-  int fixedSymbol = -1;  // the layout's symbol, -1 when it names none
+  int fixedSymbol = -1;               // the layout's symbol, -1 when it names none
   double dropStart = 0, dropEnd = 0;  // seconds of the opening
   double shakeTime = 0;
   bool shaking = false;

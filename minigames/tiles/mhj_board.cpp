@@ -26,7 +26,8 @@ void MhjBoard::Clear() {
 }
 
 MhjBlock* MhjBoard::Add(int x, int y, int layer, int fixedSymbol) {
-  if (x < 0 || x > kMhjMaxCell || y < 0 || y > kMhjMaxCell || layer < 0 || layer >= kMhjLayers) return nullptr;
+  if (x < 0 || x > kMhjMaxCell || y < 0 || y > kMhjMaxCell || layer < 0 || layer >= kMhjLayers)
+    return nullptr;
   if (At(x, y, layer)) return nullptr;
   auto b = std::make_unique<MhjBlock>();
   b->x = x;
@@ -59,7 +60,8 @@ MhjBlock* MhjBoard::At(int x, int y, int layer) const {
 }
 
 void MhjBoard::Lift(const MhjBlock& b) {
-  if (InGrid(b.x, b.y, b.layer) && grid_[Index(b.x, b.y, b.layer)] == &b) grid_[Index(b.x, b.y, b.layer)] = nullptr;
+  if (InGrid(b.x, b.y, b.layer) && grid_[Index(b.x, b.y, b.layer)] == &b)
+    grid_[Index(b.x, b.y, b.layer)] = nullptr;
 }
 
 void MhjBoard::Enter(MhjBlock* b) {

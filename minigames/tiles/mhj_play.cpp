@@ -21,7 +21,8 @@ MhjBlock* CMhj::BlockAtPoint() const {
       for (int y = 0; y < kMhjGridSize; ++y) {
         MhjBlock* b = board_.At(x, y, layer);
         if (!b || b->state == kMhjRemoved || b->removing) continue;
-        if (mouseX_ > b->sx + 28 && mouseX_ < b->sx + 95 && mouseY_ > b->sy + 14 && mouseY_ < b->sy + 80) return b;
+        if (mouseX_ > b->sx + 28 && mouseX_ < b->sx + 95 && mouseY_ > b->sy + 14 && mouseY_ < b->sy + 80)
+          return b;
       }
   return nullptr;
 }
@@ -148,7 +149,8 @@ void CMhj::PutIntoSlot() {
 void CMhj::Undo() {
   switch (last_.kind) {
     case 1:
-      for (auto [b, inSlot] : {std::pair{last_.first, last_.firstInSlot}, std::pair{last_.second, last_.secondInSlot}}) {
+      for (auto [b, inSlot] :
+           {std::pair{last_.first, last_.firstInSlot}, std::pair{last_.second, last_.secondInSlot}}) {
         // A removal still sliding out is stopped, so the pair stays.
         b->removing = false;
         b->removalTime = 0;

@@ -83,7 +83,8 @@ void CMhj::RenderBlock(const MhjBlock& b) const {
   const double alpha = removal * factor * base;
   const double x = b.sx + shift + offX, y = b.sy + offY;
   Draw(shadow_, x, y, alpha, kPictureScale, angle);
-  if (b.symbol >= 0 && b.symbol < kMhjSymbols) Draw(symbols_[static_cast<size_t>(b.symbol)], x, y, alpha, kPictureScale, angle);
+  if (b.symbol >= 0 && b.symbol < kMhjSymbols)
+    Draw(symbols_[static_cast<size_t>(b.symbol)], x, y, alpha, kPictureScale, angle);
   Draw(gloss_, x, y, alpha, kPictureScale, angle);
   Draw(topEffect_, x, y, alpha, topScale);
   if (b.layer < board_.highest) {

@@ -2,8 +2,6 @@
 // presses Play, sees the tiles drop in and the music change, clears the board pair by pair, sees the
 // end dialog, and the menu comes back with the game counted; in a second run the player sets a tile
 // aside, exchanges through the slot, undoes, runs out of pairs with the slot full and deals again.
-#include "minigames/tiles/mhj.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "app/main_menu.h"
 #include "gui/pictures_set.h"
 #include "media/sound_manager.h"
+#include "minigames/tiles/mhj.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 
@@ -33,8 +32,9 @@ fs::path UserFolderAtTheEntry(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("mv_mhj_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::ofstream(dir / "Profiles.dat") << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
-                                         "<profile name=\"T\" level=\"7\" InitStatus=\"0\" EnabledHints=\"0\" />\n";
+  std::ofstream(dir / "Profiles.dat")
+      << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
+         "<profile name=\"T\" level=\"7\" InitStatus=\"0\" EnabledHints=\"0\" />\n";
   return dir;
 }
 
@@ -53,7 +53,8 @@ HeadlessOptions Road(const fs::path& user, uint64_t frames) {
 }
 
 CMhj* Game() {
-  return g_mainMenu ? dynamic_cast<CMhj*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Mahjong))) : nullptr;
+  return g_mainMenu ? dynamic_cast<CMhj*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Mahjong)))
+                    : nullptr;
 }
 
 void Click(std::vector<HeadlessInput>* more, double x, double y, uint64_t frame) {

@@ -54,14 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
         FreedomCase{"covered one cell off diagonally", {{11, 9, 1}}, {10, 10, 0}, false, true},
         FreedomCase{"two cells off is not covering", {{12, 10, 1}}, {10, 10, 0}, false, false},
         FreedomCase{"the highest layer is never covered", {{8, 10, 1}}, {10, 10, 1}, false, false},
-        FreedomCase{"a neighbour in the slot does not block", {{8, 10, 0}, {12, 10, 0, 3}}, {10, 10, 0}, false, false},
+        FreedomCase{"a neighbour in the slot does not block",
+                    {{8, 10, 0}, {12, 10, 0, 3}},
+                    {10, 10, 0},
+                    false,
+                    false},
         FreedomCase{"a cover in the slot does not cover", {{10, 10, 1, 3}}, {10, 10, 0}, false, false}));
 
 TEST(MhjRules, SymbolsMatchWithinTheLeavesAndOtherwiseOnlyThemselves) {
   struct Case {
     int a, b;
     bool match;
-  } cases[] = {{0, 3, true}, {3, 0, true}, {1, 2, true}, {3, 4, false}, {4, 3, false},
+  } cases[] = {{0, 3, true}, {3, 0, true},  {1, 2, true},  {3, 4, false}, {4, 3, false},
                {7, 7, true}, {7, 8, false}, {7, 0, false}, {19, 19, true}};
   for (const Case& c : cases) EXPECT_EQ(CMhj::SymbolsMatch(c.a, c.b), c.match) << c.a << " " << c.b;
   const std::map<int, int> kinds = {{-3, 16}, {0, 16}, {1, 16}, {2, 17}, {3, 18}, {4, 19}, {5, 20}, {9, 20}};
@@ -181,13 +185,16 @@ TEST_F(MhjTest, BadLayoutsLoseOnlyTheirBadBlocksAndDealInBoundedTime) {
       {"odd count drops the last", LayoutOf({{10, 10, 0}, {12, 10, 0}, {14, 10, 0}}), 1, 2, -1},
       {"300 blocks", many, 1, 300, -1},
       {"two on one cell", LayoutOf({{10, 10, 0}, {10, 10, 0}, {12, 10, 0}}), 1, 2, -1},
-      {"x = 39, y = 39, x = -1", LayoutOf({{39, 10, 0}, {10, 39, 0}, {-1, 2, 0}, {10, 10, 0}, {12, 10, 0}}), 1, 2, -1},
+      {"x = 39, y = 39, x = -1", LayoutOf({{39, 10, 0}, {10, 39, 0}, {-1, 2, 0}, {10, 10, 0}, {12, 10, 0}}),
+       1, 2, -1},
       {"h = 8 and h = -1", LayoutOf({{10, 10, 8}, {10, 10, -1}, {10, 10, 0}, {12, 10, 0}}), 1, 2, -1},
       {"t = 20 is ignored", LayoutOf({{10, 10, 0, 20}, {12, 10, 0, 3}}), 1, 2, -1},
       {"t in range is kept", LayoutOf({{10, 10, 0, 19}, {12, 10, 0}}), 1, 2, 19},
       {"missing or broken attributes",
-       "<layout level=\"1\"><block x=\"10\" y=\"10\"/><block y=\"1\" h=\"0\"/><block x=\"4x\" y=\"1\" h=\"0\"/>"
-       "<block x=\"10\" y=\"10\" h=\"0\" t=\"leaf\"/><block x=\"12\" y=\"10\" h=\"0\"/><tile x=\"1\"/></layout>",
+       "<layout level=\"1\"><block x=\"10\" y=\"10\"/><block y=\"1\" h=\"0\"/><block x=\"4x\" y=\"1\" "
+       "h=\"0\"/>"
+       "<block x=\"10\" y=\"10\" h=\"0\" t=\"leaf\"/><block x=\"12\" y=\"10\" h=\"0\"/><tile "
+       "x=\"1\"/></layout>",
        1, 2, -1},
       {"another level's layout", LayoutOf({{10, 10, 0}, {12, 10, 0}}, 2), 1, 0, -1},
       {"a wrapper is used for every level and holds no blocks",
@@ -207,7 +214,8 @@ TEST_F(MhjTest, BadLayoutsLoseOnlyTheirBadBlocksAndDealInBoundedTime) {
     if (c.kept > 0) {
       EXPECT_EQ(b.Block(0).fixedSymbol, c.fixed0) << c.what;
     }
-    for (int i = 0; i < b.Count(); ++i) EXPECT_EQ(b.At(b.Block(i).x, b.Block(i).y, b.Block(i).layer), &b.Block(i)) << c.what;
+    for (int i = 0; i < b.Count(); ++i)
+      EXPECT_EQ(b.At(b.Block(i).x, b.Block(i).y, b.Block(i).layer), &b.Block(i)) << c.what;
     game.reset();
     FlushDeferredDeletes();
   }

@@ -58,7 +58,8 @@ struct Cell {
 inline std::string LayoutOf(const std::vector<Cell>& cells, int level = 1) {
   std::string s = "<layout level=\"" + std::to_string(level) + "\">";
   for (const Cell& c : cells) {
-    s += "<block x=\"" + std::to_string(c.x) + "\" y=\"" + std::to_string(c.y) + "\" h=\"" + std::to_string(c.h) + "\"";
+    s += "<block x=\"" + std::to_string(c.x) + "\" y=\"" + std::to_string(c.y) + "\" h=\"" +
+         std::to_string(c.h) + "\"";
     if (c.t >= 0) s += " t=\"" + std::to_string(c.t) + "\"";
     s += "/>";
   }
@@ -96,7 +97,8 @@ class MhjTest : public ::testing::Test {
     RegisterScreenMaker(ScreenKind::Help, &MakeMhjHelpStandIn);
     engine.files["dialogs\\mahjong.xml"] =
         "<ElementsList fadein=\"0.5\" fadeout=\"0.5\">"
-        "<Button id=\"3\" fname=\"b.png\" x=\"20\" y=\"712\"/><Button id=\"4\" fname=\"b.png\" x=\"1150\" y=\"712\"/>"
+        "<Button id=\"3\" fname=\"b.png\" x=\"20\" y=\"712\"/><Button id=\"4\" fname=\"b.png\" x=\"1150\" "
+        "y=\"712\"/>"
         "<Texture id=\"5\" fname=\"bar.png\" x=\"1226\" y=\"606\"/>"
         "<Button id=\"101\" fname=\"b.png\" x=\"1236\" y=\"198\"/>"
         "<Button id=\"102\" fname=\"b.png\" x=\"420\" y=\"712\"/>"
@@ -142,7 +144,8 @@ class MhjTest : public ::testing::Test {
     FlushDeferredDeletes();
   }
   void Frame(double dt = 0.02) {
-    for (CPicturesSet* set : {game->MainDialog(), game->SkipDialog(), game->CompleteDialog(), game->NoMovesDialog()})
+    for (CPicturesSet* set :
+         {game->MainDialog(), game->SkipDialog(), game->CompleteDialog(), game->NoMovesDialog()})
       if (set) set->Update(static_cast<float>(dt), true);
     if (!owner.heard.empty()) return;  // the screen has ended
     game->Update(dt);
