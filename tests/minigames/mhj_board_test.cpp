@@ -27,9 +27,9 @@ TEST_P(MhjFreedom, FollowsTheNeighboursOnTheBoard) {
   MhjBoard board;
   MhjBlock* b = board.Add(c.at.x, c.at.y, c.at.h, -1);
   ASSERT_NE(b, nullptr);
-  for (const Cell& o : c.others) ASSERT_NE(board.Add(o.x, o.y, o.h, -1), nullptr);
+  for (const Cell& o : c.others) ASSERT_NE(board.Add(o.x, o.y, o.h, o.t), nullptr);
   for (int i = 0; i < board.Count(); ++i) board.Block(i).state = kMhjOnBoard;
-  // Neighbours in the side slot or set aside (state 3) and removed ones (2) never block.
+  // A neighbour given the fixed symbol 3 here lies in the side slot (state 3), where it never blocks.
   for (int i = 1; i < board.Count(); ++i)
     if (board.Block(i).fixedSymbol == 3) board.Block(i).state = kMhjInSlot;
   EXPECT_EQ(board.IsBlockedSides(*b), c.sides);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FreedomCase{"x = 0 is never side-blocked", {{2, 10, 0}}, {0, 10, 0}, false, false},
         FreedomCase{"right beyond the grid", {{34, 10, 0}}, {36, 10, 0}, false, false},
         FreedomCase{"x = 38 with its left neighbour", {{36, 10, 0}}, {38, 10, 0}, false, false},
-        FreedomCase{"neighbours on another layer", {{8, 10, 1}, {12, 10, 1}}, {10, 10, 0}, false, true},
+        FreedomCase{"side neighbours on the layer above", {{8, 10, 1}, {12, 10, 1}}, {10, 10, 0}, false, false},
         FreedomCase{"covered on its own cell", {{10, 10, 1}}, {10, 10, 0}, false, true},
         FreedomCase{"covered one cell off diagonally", {{11, 9, 1}}, {10, 10, 0}, false, true},
         FreedomCase{"two cells off is not covering", {{12, 10, 1}}, {10, 10, 0}, false, false},
