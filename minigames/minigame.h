@@ -44,8 +44,9 @@ class CMiniGame : public CGameScreen {
   // The won dialog, faded in with its file's time.
   void OpenCompleteDialog();
   // A one-off hint pop-up with this screen as owner; nothing while one or the skip dialog is open,
-  // while the screen is leaving, or when the game has no hint pop-ups.
-  void ShowHint(const char* file, int mode);
+  // while the screen is leaving, or when the game has no hint pop-ups. Placed: its picture set is
+  // moved to (x, y).
+  void ShowHint(const char* file, int mode, bool placed = false, double x = 0, double y = 0);
   // Starts leaving: the closing flag and the main dialog's hide slide.
   void BeginClosing();
   // The closing step of every frame: end dialogs that have faded out go; once the screen is closing
