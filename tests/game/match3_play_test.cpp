@@ -769,12 +769,18 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   plat::Image withMenu, withoutMenu;
   double menuFade = -1;
   Box board;
+  int blackFogCells = 0;  // on level 3, untouched and drawn
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
     o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
     o->onImage = [&](uint64_t f, const plat::Image& img) {
       (f + 1 == last() ? withMenu : withoutMenu) = img;
     };
     o->afterFrame = [&](uint64_t f) {
+      if (Board() && Board()->levelFileNumber == 3) {
+        blackFogCells = 0;
+        for (const auto& cell : Board()->cells)
+          if (cell && cell->InUntouchedBlackFog() && cell->blackFog.effect) ++blackFogCells;
+      }
       if (!player.nextScreenFrame || f + 1 != last() || !g_mainMenu || !g_mainMenu->logoMenu() || !Board())
         return;
       menuFade = g_mainMenu->logoMenu()->FadeValue();
@@ -790,11 +796,13 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   // The second win has no town step: the next entry of the sequence starts at once.
   EXPECT_EQ(player.seen.levelsStarted, 3);
   EXPECT_EQ(player.seen.lastLevel, 3);
+  EXPECT_EQ(blackFogCells, 6);  // level 3 starts under its black fog
   // ... and shows none of the menu.
   EXPECT_EQ(menuFade, 1.0);
   ASSERT_GT(withMenu.w, 0);
   ASSERT_GT(withoutMenu.w, 0);
   EXPECT_EQ(ChangedOutside(withMenu, withoutMenu, board), 0);
+  if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(withoutMenu, std::string(dir) + "/level 3.png");
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;
