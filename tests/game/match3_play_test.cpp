@@ -802,7 +802,8 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   ASSERT_GT(withMenu.w, 0);
   ASSERT_GT(withoutMenu.w, 0);
   EXPECT_EQ(ChangedOutside(withMenu, withoutMenu, board), 0);
-  if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(withoutMenu, std::string(dir) + "/level 3.png");
+  if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+    plat::SavePng(withoutMenu, std::string(dir) + "/level 3.png");
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;
