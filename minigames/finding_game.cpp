@@ -19,10 +19,14 @@ namespace {
 
 CFindingGame* g_current = nullptr;
 
-constexpr const char* kSoundNames[] = {"hog_open.ogg",           "hog_false.ogg",
-                                       "hog_trail.ogg",          "hog_trail_finish.ogg",
-                                       "LevelCompleteFanfares.ogg", "can_use_hint.ogg",
-                                       "blocks_coin_taked.ogg",  "mouse_click.ogg"};
+constexpr const char* kSoundNames[] = {"hog_open.ogg",
+                                       "hog_false.ogg",
+                                       "hog_trail.ogg",
+                                       "hog_trail_finish.ogg",
+                                       "LevelCompleteFanfares.ogg",
+                                       "can_use_hint.ogg",
+                                       "blocks_coin_taked.ogg",
+                                       "mouse_click.ogg"};
 static_assert(std::size(kSoundNames) == static_cast<size_t>(FindingSound::Count));
 
 constexpr const char* kHintFinishBeams = "graph\\hog\\hint_finish.psb";
@@ -58,7 +62,9 @@ void CFindingGame::Play(FindingSound s) {
   PlaySample(sounds_[static_cast<size_t>(s)]);
 }
 
-bool CFindingGame::IsPlaying(FindingSound s) const { return SampleIsPlaying(sounds_[static_cast<size_t>(s)]); }
+bool CFindingGame::IsPlaying(FindingSound s) const {
+  return SampleIsPlaying(sounds_[static_cast<size_t>(s)]);
+}
 
 void CFindingGame::ResetHintState() {
   elapsed_ = 0;

@@ -15,15 +15,7 @@ constexpr unsigned kMusicFadeMs = 1500;
 constexpr int kMiniGameMusic = 3;
 
 // The charge spark rides the bar from (1142, 723); the trail leaves from the hint button.
-FindingGameLook Look() {
-  FindingGameLook look;
-  look.sparkX = 1142;
-  look.sparkY = 723;
-  look.trailFromX = 1297;
-  look.trailFromY = 720;
-  look.stuckHintNeedsHintsOn = true;
-  return look;
-}
+constexpr FindingGameLook kLook{1142, 723, 1297, 720, true};
 
 CTextureInfo* LoadPicture(const std::string& name) {
   return g_resourceManager ? g_resourceManager->GetTexture(name.c_str(), false) : nullptr;
@@ -40,7 +32,7 @@ void Log(const char* text) {
 
 }  // namespace
 
-CFtd::CFtd() : CFindingGame(kMsgFtdEnded, Look()) {}
+CFtd::CFtd() : CFindingGame(kMsgFtdEnded, kLook) {}
 
 CFtd::~CFtd() {
   // The dialogs only reference the pictures: they go first.
@@ -160,7 +152,8 @@ std::vector<CFindingGame::HintSpot> CFtd::HintCandidates() const {
   std::vector<HintSpot> spots;
   for (int i = 0; i < count_; ++i) {
     const FtdDifference& d = records_[static_cast<size_t>(i)];
-    if (slots_[static_cast<size_t>(i)].state == 1 && !d.coin) spots.push_back({i, d.xh + d.w / 2, d.yh + d.h / 2});
+    if (slots_[static_cast<size_t>(i)].state == 1 && !d.coin)
+      spots.push_back({i, d.xh + d.w / 2, d.yh + d.h / 2});
   }
   return spots;
 }

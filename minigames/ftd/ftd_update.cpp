@@ -116,5 +116,6 @@ void CFtd::Complete() {
 void CFtd::UpdateGreeting() {
   if (startTimer_ <= kFirstHintAfter) return;
   startTimer_ = -1;
-  if (!hint_ && level_ == 1 && g_profileManager && !g_profileManager->HintsDisabled()) ShowHint(kFirstHint, 0);
+  if (!hint_ && level_ == 1 && g_profileManager && !g_profileManager->HintsDisabled())
+    ShowHint(kFirstHint, 0);
 }
