@@ -89,7 +89,7 @@ void CHog::RemoveItems() {
 }
 
 bool CHog::LoadLayout(int level) {
-  introHintDone_ = false;
+  introHintDone_ = won_ = false;
   startTimer_ = stuckTimer_ = completionTimer_ = 0;
   level_ = level;
   HogLayoutData layout;

@@ -102,5 +102,4 @@ class CHog : public CFindingGame {
   bool tutorialHint_ = false;  // the pop-up is the first level's mode-1 tutorial, which leaves the scene open
   bool tutorialOpen_ = false;  // and it is not hidden yet
   bool won_ = false;           // the fanfare has played
-  bool completeShown_ = false;  // the complete dialog has been opened once
 };

@@ -168,11 +168,8 @@ void CHog::UpdateCompletion(double dt) {
       for (int id = kFirstBurst; id <= kLastBurst; ++id) main_->FireParticles(id);
     if (g_profileManager) g_profileManager->IncHogCompleted();
   }
-  // Once: after its button the dialog goes and the screen leaves.
-  if (completionTimer_ > kCompleteAfter && !complete_ && !completeShown_ && !closing_) {
-    completeShown_ = true;
-    OpenCompleteDialog();
-  }
+  // Once: the dialog's end starts the screen's closing.
+  if (completionTimer_ > kCompleteAfter && !complete_ && !closing_) OpenCompleteDialog();
   completionTimer_ += dt;
 }
 
