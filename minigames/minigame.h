@@ -50,8 +50,9 @@ class CMiniGame : public CGameScreen {
   // Starts leaving: the closing flag and the main dialog's hide slide.
   void BeginClosing();
   // The closing step of every frame: end dialogs that have faded out go; once the screen is closing
-  // and the slide is over the main dialog fades out, and its fade-out tells the owner. A dialog with nothing left to fade (it never showed, or its fade-out time is 0)
-  // tells the owner at once. True when the owner has been told, so the frame must stop.
+  // and the slide is over the main dialog fades out, and its fade-out tells the owner. A dialog with nothing
+  // left to fade (it never showed, or its fade-out time is 0) tells the owner at once. True when the owner
+  // has been told, so the frame must stop.
   bool UpdateClosing();
   // Tells the owner the finish message, once. The owner may delete this screen in that call: nothing
   // of the screen may be touched by the caller after it.

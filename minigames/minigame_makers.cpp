@@ -2,6 +2,7 @@
 
 #include "minigames/ftd/ftd.h"
 #include "minigames/tiles/mhj_maker.h"
+#include "minigames/hog/hog.h"
 #include "shell/screen_factory.h"
 
 namespace {
@@ -18,4 +19,5 @@ std::unique_ptr<CGameScreen> MakeFtd(CMessage* owner, const ScreenArgs& args) {
 void RegisterMiniGameScreens() {
   RegisterScreenMaker(ScreenKind::Ftd, &MakeFtd);
   RegisterScreenMaker(ScreenKind::Mahjong, &MakeMhjScreen);
+  RegisterScreenMaker(ScreenKind::Hog, &CHog::Make);
 }

@@ -5,22 +5,22 @@
 #include <cstring>
 
 #include "media/resource_manager.h"
-#include "minigames/layout_int.h"
+#include "minigames/layout_file.h"
 
 namespace {
 
 bool Used(const TiXmlElement& el, int level) {
   if (std::strcmp(el.Value(), "layout") != 0) return true;
   int l = 0;
-  return ReadLayoutInt(el, "level", &l) == LayoutInt::Ok && l == level;
+  return ReadLayoutInt(el, "level", &l) == LayoutAttr::Ok && l == level;
 }
 
 bool ReadBlock(const TiXmlElement& el, MhjLayoutBlock* b) {
-  if (ReadLayoutInt(el, "x", &b->x) != LayoutInt::Ok || ReadLayoutInt(el, "y", &b->y) != LayoutInt::Ok ||
-      ReadLayoutInt(el, "h", &b->h) != LayoutInt::Ok)
+  if (ReadLayoutInt(el, "x", &b->x) != LayoutAttr::Ok || ReadLayoutInt(el, "y", &b->y) != LayoutAttr::Ok ||
+      ReadLayoutInt(el, "h", &b->h) != LayoutAttr::Ok)
     return false;
   // A fixed symbol that is not a number is ignored, as one outside the symbols is.
-  if (ReadLayoutInt(el, "t", &b->t) != LayoutInt::Ok) b->t = -1;
+  if (ReadLayoutInt(el, "t", &b->t) != LayoutAttr::Ok) b->t = -1;
   return true;
 }
 
