@@ -297,7 +297,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   cfg.desktopOverride = plat::DisplayMode{o.desktopW, o.desktopH, 60, plat::PixelFormat::X8R8G8B8};
   cfg.messageBoxes = &boxes;
   cfg.urls = &links;
-  cfg.log = [&r](const std::string& line) { r.log.push_back(line); };
+  cfg.log = [&r](const std::string& line) {
+    if (r.log.size() < kMaxLogLines) r.log.push_back(line);
+  };
   cfg.scriptedInput = &input;
   cfg.wantFrame = [&](uint64_t frame) {
     for (const HeadlessShot& s : o.screenshots)

@@ -49,6 +49,8 @@ struct HeadlessOptions {
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more)> moreInput;
 };
 
+constexpr size_t kMaxLogLines = 100000;
+
 struct HeadlessResult {
   uint64_t frames = 0;      // frames presented
   int startupState = -1;    // the application object's state at the last frame
@@ -58,7 +60,7 @@ struct HeadlessResult {
   bool failed = false;      // the program could not start, or fewer frames ran than asked
   std::string userFolder;   // the folder used; a temporary one is already removed
   std::vector<std::string> extra;  // what the test screens report
-  std::vector<std::string> log;    // the program's log lines
+  std::vector<std::string> log;    // the program's log lines, the first kMaxLogLines of them
 };
 
 // Parses the command line of mirrowvale-headless; false with a message on a bad argument. --help (or -h)

@@ -18,6 +18,7 @@ void WriteLogLine(std::string_view line) {
     config.log(std::string(line));
     return;
   }
+  if (config.headless) return;  // tests keep their output for their own findings
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The program's log: one line at a time, to the configuration's sink, else to standard error (where a
-// desktop session's journal keeps what a program started from the menu prints).
+// The program's log: one line at a time, to the configuration's sink; without one, to standard error
+// (where a desktop session's journal keeps what a program started from the menu prints), or nowhere
+// when headless.
 #include <string_view>
 
 namespace plat {
