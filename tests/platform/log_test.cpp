@@ -1,10 +1,11 @@
 // The program's log: whole lines to the sink; without one, standard error, or nothing when headless.
+#include "platform/log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
 #include "platform/platform_config.h"
 
 namespace {

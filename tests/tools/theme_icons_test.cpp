@@ -1,12 +1,12 @@
 // The desktop's icon files: the window icon's picture at every size of the icon theme.
-#include <gtest/gtest.h>
+#include "tools/datagen/theme_icons.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/window_icon.h"
-#include "tools/datagen/theme_icons.h"
 
 namespace fs = std::filesystem;
 
