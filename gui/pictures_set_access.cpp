@@ -201,12 +201,14 @@ void CPicturesSet::StopParticles(int id) {
     picture_effects::Stop(e);
   });
 }
-// Each element of the id plays its own copy into its own picture; one already playing is replaced.
+// Each Texture element of the id plays its own copy into its own picture (only those are updated);
+// one already playing is stopped first.
 void CPicturesSet::AttachVideo(int id, const char* file, int duration) {
   ForId(id, [&](PictureElement& e) {
     e.videoFile = file ? file : "";
     e.videoDuration = duration;
     e.video.reset();
+    if (e.kind != PictureElementKind::Texture) return;
     e.video.reset(new CVideoTexture());
     e.video->Open(e.picture, file, duration);
   });

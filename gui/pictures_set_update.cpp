@@ -3,9 +3,9 @@
 
 #include "gui/picture_effects.h"
 #include "gui/pictures_set.h"
-#include "media/video_texture.h"
 #include "gui/pictures_set_message.h"
 #include "gui/special_pictures_set.h"
+#include "media/video_texture.h"
 
 void CPicturesSet::Update(float dtIn, bool) {
   const double dt = dtIn;
