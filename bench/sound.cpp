@@ -21,7 +21,7 @@
 
 #include "engine/qor.h"
 #include "media/resource_manager.h"
-#include "media/sound_decode.h"
+#include "platform/audio/ogg_decode.h"
 #include "media/sound_manager.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_buffer.h"
@@ -92,11 +92,11 @@ void DecodeFigures(const std::string& tree) {
       std::printf("decode %-34s missing\n", name);
       continue;
     }
-    DecodedPcm pcm;
+    plat::audio::DecodedPcm pcm;
     const int rounds = ogg.size() > 100000 ? 5 : 50;
     const auto t0 = Clock::now();
     bool ok = true;
-    for (int i = 0; i < rounds; ++i) ok = DecodeOggEffect(reinterpret_cast<const uint8_t*>(ogg.data()), uint32_t(ogg.size()), &pcm) && ok;
+    for (int i = 0; i < rounds; ++i) ok = plat::audio::DecodeOggEffect(reinterpret_cast<const uint8_t*>(ogg.data()), uint32_t(ogg.size()), &pcm) && ok;
     const double s = Seconds(t0) / rounds;
     const double audio = pcm.channels && pcm.rate ? double(pcm.bytes.size()) / (2.0 * pcm.channels * pcm.rate) : 0;
     std::printf("decode %-34s %7zu bytes -> %.2f s of %d ch %d Hz: %8.3f ms (%.0fx real time)%s\n", name, ogg.size(),
