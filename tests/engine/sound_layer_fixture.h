@@ -35,6 +35,7 @@ class SoundLayerTest : public EngineTest {
  protected:
   void SetUp() override {
     audioWithoutDevice = true;
+    if (const char* dir = std::getenv("MV_GAME_DIR")) programFolder = dir;  // loads by name find the samples
     EngineTest::SetUp();
     g_qor->System_SetStateBool(QOR_WINDOWED, true);
     g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);

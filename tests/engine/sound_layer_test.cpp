@@ -129,6 +129,14 @@ TEST_F(SoundLayerTest, WavEffectsLoadFromMemoryAndByName) {
     EXPECT_STREQ(g_qor->System_GetErrorMessage(), "Can't create sound effect") << c.what;
   }
   EXPECT_EQ(g_qor->Effect_Load("sound\\layer\\missing.ogg", 0), 0u);
+  // By name through the resource files, as the other loads do.
+  EXPECT_NE(g_qor->Effect_Load("sound\\layer\\chime.ogg", 0), 0u);
+  EXPECT_NE(g_qor->Music_Load("sound\\layer\\tune.mod", 0), 0u);
+  const QorStream stream = g_qor->Stream_Load("sound\\layer\\chime.ogg", 0);
+  ASSERT_NE(stream, 0u);
+  g_qor->Stream_Play(stream, false, 100);
+  EXPECT_GT(Rms(Play(0.2)), 0.05);
+  EXPECT_EQ(g_qor->Stream_Load("sound\\layer\\missing.ogg", 0), 0u);
 }
 
 TEST_F(SoundLayerTest, TrackerMusicPlaysFromAnOrderAndReportsItsPosition) {
