@@ -31,7 +31,7 @@ struct Cell {
 };
 
 void PutCell(uint8_t* p, const Cell& c) {
-  const int period = c.note >= 0 ? kPeriods[size_t(c.note)] : 0;
+  const int period = c.note >= 0 ? kPeriods[size_t(std::min(c.note, int(kPeriods.size()) - 1))] : 0;
   const int sample = c.note >= 0 ? 1 : 0;
   p[0] = uint8_t((sample & 0xF0) | ((period >> 8) & 0x0F));
   p[1] = uint8_t(period & 0xFF);
@@ -42,7 +42,7 @@ void PutCell(uint8_t* p, const Cell& c) {
 // The cells of one row: a melody, a bass line, a high voice and the speed and break commands.
 std::array<Cell, kChannels> Row(int pattern, int row) {
   static constexpr std::array<std::array<int, 8>, 3> kMelody{{{24, 28, 31, 28, 26, 29, 33, 29},
-                                                               {26, 29, 33, 36, 31, 28, 24, 28},
+                                                               {26, 29, 33, 35, 31, 28, 24, 28},
                                                                {31, 33, 35, 31, 29, 28, 26, 24}}};
   static constexpr std::array<int, 3> kBass{0, 5, 7};
   std::array<Cell, kChannels> cells;
