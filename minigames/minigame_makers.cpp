@@ -1,6 +1,7 @@
 #include "minigames/minigame_makers.h"
 
 #include "minigames/ftd/ftd.h"
+#include "minigames/solitaire/solitaire.h"
 #include "shell/screen_factory.h"
 
 namespace {
@@ -14,4 +15,7 @@ std::unique_ptr<CGameScreen> MakeFtd(CMessage* owner, const ScreenArgs& args) {
 }  // namespace
 
 // Each mini-game registers its maker here once it is built; the others keep being stepped over.
-void RegisterMiniGameScreens() { RegisterScreenMaker(ScreenKind::Ftd, &MakeFtd); }
+void RegisterMiniGameScreens() {
+  RegisterScreenMaker(ScreenKind::Ftd, &MakeFtd);
+  RegisterScreenMaker(ScreenKind::Solitaire, &CSolitaire::Make);
+}

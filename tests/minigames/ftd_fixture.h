@@ -23,7 +23,7 @@
 
 namespace mvtest {
 
-class FtdEngine final : public NullQor {
+class FtdEngine : public NullQor {
  public:
   FtdEngine() : previous_(g_qor) { g_qor = this; }
   ~FtdEngine() override { g_qor = previous_; }
