@@ -15,71 +15,12 @@
 #include <vector>
 
 #include "minigames/ftd/ftd.h"
-#include "support/png_file.h"
+#include "shipped_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path DataTree() {
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal();
-  }
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-}
-
-// A resource name ("ftd\1\back.png") as a path below the tree.
-fs::path InTree(const std::string& name) {
-  std::string rel = name;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  return DataTree() / rel;
-}
-
-bool LoadDoc(const std::string& name, TiXmlDocument* doc) {
-  std::ifstream in(InTree(name), std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  return !text.empty() && !doc->Error();
-}
-
-struct Listed {
-  std::string kind;
-  int z = 0;
-  int count = 0;
-};
-
-// Every element of the list by positive id, and the smallest and largest z of the others.
-std::map<int, Listed> Elements(const TiXmlDocument& doc, int* decorMinZ) {
-  std::map<int, Listed> ids;
-  *decorMinZ = 1 << 30;
-  const TiXmlElement* list = doc.FirstChildElement("ElementsList");
-  for (const TiXmlElement* el = list ? list->FirstChildElement() : nullptr; el;
-       el = el->NextSiblingElement()) {
-    int id = 0, z = 0;
-    el->QueryIntAttribute("id", &id);
-    el->QueryIntAttribute("z", &z);
-    if (id > 0) {
-      Listed& l = ids[id];
-      l.kind = el->Value();
-      l.z = z;
-      ++l.count;
-    } else if (std::string(el->Value()) != "Mask") {
-      *decorMinZ = std::min(*decorMinZ, z);
-    }
-  }
-  return ids;
-}
-
-bool PictureSize(const std::string& name, int* w, int* h) {
-  plat::image::DecodedImage img;
-  if (!mvtest::ReadPng(InTree(name).string(), &img)) return false;
-  *w = img.w;
-  *h = img.h;
-  return true;
-}
+using namespace mvtest;
 
 TEST(FtdData, TheDialogsCarryTheIdsTheGameDrives) {
   if (!fs::is_directory(DataTree())) GTEST_SKIP() << "no generated data tree";
@@ -90,13 +31,8 @@ TEST(FtdData, TheDialogsCarryTheIdsTheGameDrives) {
   const std::map<int, std::string> want = {{3, "Button"},    {4, "Button"},   {5, "Texture"}, {6, "Ps"},
                                            {7, "Ps"},        {8, "Ps"},       {38, "Text"},   {39, "Text"},
                                            {100, "Texture"}, {101, "Texture"}};
-  for (const auto& [id, kind] : want) {
-    ASSERT_TRUE(ids.count(id)) << id;
-    EXPECT_EQ(ids.at(id).kind, kind) << id;
-    EXPECT_EQ(ids.at(id).count, 1) << id;
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectExactIds(ids, want));
   for (const auto& [id, l] : ids) {
-    EXPECT_TRUE(want.count(id)) << "id " << id << " is not the game's";
     // The halves go under the patches (50), their rays (70) and the hint's rays (80); the panel over them.
     if (id == CFtd::kLeftBack || id == CFtd::kRightBack) {
       EXPECT_LT(l.z, 50) << id;

@@ -5,6 +5,7 @@
 // help screen, and a frame that updates the game's dialogs before the game, as the program does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -46,6 +47,27 @@ inline std::string SampleLayout(int level = 2, int seed = 12345) {
          "<card num=\"6\" x=\"-55\" y=\"75\" val=\"H5\"/><card num=\"7\" x=\"55\" y=\"75\"/>"
          "<card num=\"8\" x=\"165\" y=\"75\"/><card num=\"9\" x=\"275\" y=\"75\"/>"
          "<card num=\"10\" x=\"385\" y=\"75\"/><card num=\"11\" x=\"495\" y=\"75\" angle=\"8\"/></layout>";
+}
+
+// A layout whose tableau values are all fixed, with a deck of every other value: the open card and
+// the first draws as given, the others after them in a fixed order; the last may end the stock, which
+// then keeps its order.
+inline std::string FixedLayout(int level, const std::vector<std::string>& tableau, const std::vector<std::string>& deck,
+                               bool finishLast = false) {
+  std::string xml = "<layout level=\"" + std::to_string(level) + "\">";
+  for (size_t i = 0; i < tableau.size(); ++i)
+    xml += "<card num=\"" + std::to_string(i + 1) + "\" x=\"" + std::to_string(i * 110) + "\" val=\"" + tableau[i] + "\"/>";
+  std::vector<std::string> all = deck;
+  for (const char* s : {"C", "D", "H", "S"})
+    for (const char* r : {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"}) {
+      const std::string v = std::string(s) + r;
+      if (std::find(tableau.begin(), tableau.end(), v) == tableau.end() && std::find(deck.begin(), deck.end(), v) == deck.end())
+        all.push_back(v);
+    }
+  xml += "<deck>";
+  for (size_t i = 0; i < all.size(); ++i)
+    xml += "<card val=\"" + all[i] + (finishLast && i + 1 == all.size() ? "\" finish=\"1" : "") + "\"/>";
+  return xml + "</deck></layout>";
 }
 
 struct AskedHelp {
