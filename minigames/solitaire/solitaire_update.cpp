@@ -18,6 +18,12 @@ constexpr unsigned kMusicFadeMs = 1500;
 
 using Card = SolitaireDealtCard;
 
+// Shown or hidden: pictures by their alpha, buttons and touch areas also for the mouse.
+void Show(CPicturesSet& set, int id, bool on) {
+  set.SetVisible(id, on);
+  set.SetAlpha(id, on ? 1.0 : 0.0);
+}
+
 }  // namespace
 
 void CSolitaire::Update(double dtIn) {
@@ -50,9 +56,9 @@ void CSolitaire::UpdateTutorial(double dt) {
   const bool tutorial = Tutorial();
   // The put-aside button's looks: armed or not; hidden before the first take of the tutorial.
   const bool hidden = tutorial && moves_ == 0;
-  main_->SetVisible(kPutAsideArmed, !hidden && putAsideMode_);
-  main_->SetVisible(kPutAsideLook, !hidden && !putAsideMode_);
-  main_->SetVisible(kPutAsideButton, !hidden);
+  Show(*main_, kPutAsideArmed, !hidden && putAsideMode_);
+  Show(*main_, kPutAsideLook, !hidden && !putAsideMode_);
+  Show(*main_, kPutAsideButton, !hidden);
   if (!tutorial || hint_ || help_) return;
   if (moves_ == 1 && !slotHintShown_) {
     slotHintShown_ = true;
@@ -93,14 +99,14 @@ void CSolitaire::UpdateLooks(double dt) {
   const bool flying = AnyFlying();
   const bool undoUsable = undoAvailable_ && !undoRunning_ && !flying;
   main_->SetVisible(kUndoTouch, undoUsable);
-  main_->SetVisible(kUndoOn, undoUsable);
-  main_->SetVisible(kUndoLook, undoUsable);
-  main_->SetVisible(kUndoOff, !undoUsable);
+  Show(*main_, kUndoOn, undoUsable);
+  Show(*main_, kUndoLook, undoUsable);
+  Show(*main_, kUndoOff, !undoUsable);
   // Of the open pile only the top card shows, and the one below it while an undo flies.
   for (size_t k = 0; k < openPile_.size(); ++k) {
     const bool show = k + 1 == openPile_.size() || (undoRunning_ && k + 2 == openPile_.size()) ||
                       (flying && k + 2 == openPile_.size());
-    for (int e : {2, 3, 4, 6}) main_->SetVisible(cards_[static_cast<size_t>(openPile_[k])].firstId + e, show);
+    for (int e : {2, 3, 4}) Show(*main_, cards_[static_cast<size_t>(openPile_[k])].firstId + e, show);
   }
   const Card* open = OpenCard();
   for (Card& c : cards_) {

@@ -44,9 +44,11 @@ TEST_F(SolitaireTest, AFittingFreeCardFliesToTheOpenPileAndUncoversTheCardBelow)
   EXPECT_EQ(g.Moves(), 1);
   EXPECT_TRUE(g.UndoAvailable());
   EXPECT_TRUE(Element(CSolitaire::kUndoTouch)->visible);
+  EXPECT_EQ(Element(CSolitaire::kUndoOn)->alpha, 1.0);
+  EXPECT_EQ(Element(CSolitaire::kUndoOff)->alpha, 0.0);
   // Only the open pile's top card shows.
-  EXPECT_FALSE(Element(g.Cards()[3].firstId + 3)->visible);
-  EXPECT_TRUE(Element(g.Cards()[1].firstId + 3)->visible);
+  EXPECT_EQ(Element(g.Cards()[3].firstId + 3)->alpha, 0.0);
+  EXPECT_EQ(Element(g.Cards()[1].firstId + 3)->alpha, 1.0);
   Frame(0.4);
   ClickCard(0);
   Settle();
