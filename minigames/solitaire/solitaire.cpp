@@ -149,7 +149,11 @@ void CSolitaire::OnGameMessage(int message, CPicturesSet* sender) {
       // The oops pop-up: the draw it complained about is taken back.
       DeleteLater(std::move(hint_));
       oops_ = 0;
-      if (undoAvailable_ && !undoRunning_ && !AnyFlying()) Undo();
+      // The undo touch plays its own click sound; this undo has no click.
+      if (undoAvailable_ && !undoRunning_ && !AnyFlying()) {
+        Undo();
+        Play(SolitaireSound::Undo);
+      }
     }
     return;
   }

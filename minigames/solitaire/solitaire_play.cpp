@@ -297,7 +297,6 @@ void CSolitaire::Undo() {
     ta = 0;
   }
   StartFlight(c, Card::kBack, tx, ty, ta);
-  Play(SolitaireSound::Undo);
 }
 
 void CSolitaire::ShowFace(const SolitaireDealtCard& c, bool blocked) {

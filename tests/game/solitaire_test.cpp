@@ -52,6 +52,7 @@ HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   o.desktopH = 768;
   o.seed = 9;
   o.haveSeed = true;
+  o.stepMs = 33;  // long plays: half the frames of the usual step
   o.userFolder = user.string() + "/";
   AddKey(&o, 27, 65);           // the logo ends
   AddClick(&o, 683, 384, 80);   // the loading screen is clicked through
@@ -110,6 +111,19 @@ int TablesDifferIn(const fs::path& a, const fs::path& b) {
 
 // The table has slid in by then, and the players start after it.
 constexpr uint64_t kShotFrame = 275;
+// Pixels of the card stock's white in the table's rows of a capture.
+int CardFacePixels(const fs::path& shot) {
+  plat::image::DecodedImage img;
+  if (!mvtest::ReadPng(shot.string(), &img)) return -1;
+  int n = 0;
+  for (int y = 170; y < 420 && y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      const size_t i = (static_cast<size_t>(y) * img.w + x) * 4;
+      if (img.bytes[i] > 225 && img.bytes[i + 1] > 220 && img.bytes[i + 2] > 210) ++n;
+    }
+  return n;
+}
+
 constexpr int kOkX = 683, kOkY = 455, kGiveUpX = 583, kRetryX = 783, kAnswerY = 455;
 constexpr int kPutAsideX = 458, kPutAsideY = 737, kUndoX = 1070, kUndoY = 737;
 
@@ -134,7 +148,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
         seen.level = g->Level();
         seen.deal = Deal(*g);
         seen.cards = g->Cards().size();
-        nextAction = f + 90;  // the table has slid in
+        nextAction = std::max(f + 45, kShotFrame + 1);  // the table has slid in and is captured
       }
       if (f == kShotFrame && g_soundManager) seen.musicMode = g_soundManager->GetMusicStatus().currentMode;
       seen.draws = std::max(seen.draws, g->Draws());
@@ -228,7 +242,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
       if (!stuck.opened) {
         stuck.opened = f;
         stuck.deal = Deal(*g);
-        next2 = f + 90;
+        next2 = std::max(f + 45, kShotFrame + 1);
       }
       stuck.failed = g->End().failed;
       stuck.won = stuck.won || g->Won();
@@ -284,6 +298,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
   EXPECT_TRUE(r2.messageBoxes.empty()) << SummaryLine(r2);
   EXPECT_EQ(stuck.deal, seen.deal);
   EXPECT_EQ(TablesDifferIn(user / "deal.png", user2 / "deal.png"), 0);
+  EXPECT_GT(CardFacePixels(user / "deal.png"), 6 * 6000);  // six face-up cards on the table
   EXPECT_EQ(stuck.noMoreCards, 2);
   EXPECT_TRUE(stuck.easyAfterRetry);
   EXPECT_TRUE(stuck.sameTableAfterRetry);

@@ -77,6 +77,9 @@ TEST_F(SolitaireTest, UndoFliesTheLastTakeBackIntoTheSlotWhenItCameFromThere) {
   // The queen goes aside, then comes out of the slot onto the king drawn from the stock.
   g.OnMessage(CSolitaire::kPutAsideButton, g.MainDialog());
   ASSERT_TRUE(g.PutAsideMode());
+  Frame();
+  EXPECT_EQ(Element(CSolitaire::kPutAsideArmed)->alpha, 1.0);
+  EXPECT_EQ(Element(CSolitaire::kPutAsideLook)->alpha, 0.0);
   ClickCard(2);
   Settle();
   EXPECT_EQ(g.Cards()[2].state, Card::kInSlot);
@@ -93,7 +96,7 @@ TEST_F(SolitaireTest, UndoFliesTheLastTakeBackIntoTheSlotWhenItCameFromThere) {
   EXPECT_EQ(g.Moves(), 1);
   g.OnMessage(CSolitaire::kUndoTouch, g.MainDialog());
   EXPECT_TRUE(g.UndoRunning());
-  EXPECT_EQ(g.Played(SolitaireSound::Undo), 1);
+  EXPECT_EQ(g.Played(SolitaireSound::Undo), 0);  // the touch area's own click sound
   Settle();
   EXPECT_EQ(g.Cards()[2].state, Card::kInSlot);
   EXPECT_EQ(g.PutAsideCard(), 2);
@@ -216,6 +219,7 @@ TEST_P(SolitaireOops, ADrawWhileACardFitsIsCalledOut) {
   FlushDeferredDeletes();
   EXPECT_EQ(g.OopsState(), 0);
   EXPECT_TRUE(g.UndoRunning());
+  EXPECT_EQ(g.Played(SolitaireSound::Undo), 1);
   Settle();
   EXPECT_EQ(g.Stock().size(), 44u);
   EXPECT_EQ(g.OpenCard()->value, (CardValue{1, 7}));
