@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,11 +18,15 @@ int IntAttr(const TiXmlElement& el, const char* name, int fallback) {
   return el.QueryIntAttribute(name, &v) == TIXML_SUCCESS ? v : fallback;
 }
 
+// Places far off the screen are kept within reach, so that the centring's sums cannot overflow.
+constexpr int kFarthest = 100000;
+int Place(const TiXmlElement& el, const char* name) { return std::clamp(IntAttr(el, name, 0), -kFarthest, kFarthest); }
+
 SolitaireCard ReadCard(const TiXmlElement& el) {
   SolitaireCard c;
   c.num = IntAttr(el, "num", 0);
-  c.x = IntAttr(el, "x", 0);
-  c.y = IntAttr(el, "y", 0);
+  c.x = Place(el, "x");
+  c.y = Place(el, "y");
   c.hidden = IntAttr(el, "hidden", 0);
   c.angle = IntAttr(el, "angle", 0);
   c.coin = IntAttr(el, "coin", 0);

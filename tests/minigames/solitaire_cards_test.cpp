@@ -95,7 +95,7 @@ TEST(SolitaireLayouts, CardsKeepTheirPlacesListsAndValues) {
       "<layout level=\"1\" seed=\"5\">"
       "<card num=\"4\" x=\"-55\" y=\"75\" hidden=\"1\" angle=\"8\" coin=\"1\" val=\"D10\">"
       "<blocked_with num=\"6\"/><blocked_with num=\"7\"/></card>"
-      "<card num=\"5\" val=\"X5\"/><card num=\"6\" val=\"H10abcdefghijklmnopq\"/>"
+      "<card num=\"5\" x=\"2147483647\" y=\"-2147483647\" val=\"X5\"/><card num=\"6\" val=\"H10abcdefghijklmnopq\"/>"
       "<deck><card/><card val=\"C99\"/><card val=\"SA\"/><card val=\"H2\" finish=\"1\"/></deck></layout>");
   const SolitaireLayoutSlot& s = slots[0];
   ASSERT_TRUE(s.loaded);
@@ -113,6 +113,8 @@ TEST(SolitaireLayouts, CardsKeepTheirPlacesListsAndValues) {
   EXPECT_EQ(c.blockedWith, (std::vector<int>{6, 7}));
   // A value that is none: an unknown suit, and a long text cut to 11 characters.
   EXPECT_FALSE(s.cards[1].hasValue);
+  EXPECT_EQ(s.cards[1].x, 100000);  // far places are kept within reach
+  EXPECT_EQ(s.cards[1].y, -100000);
   EXPECT_FALSE(s.cards[2].hasValue);
   EXPECT_EQ(s.cards[2].valueText, "H10abcdefgh");
   // Deck cards without a valid value are skipped; the finish mark stays with its card.

@@ -176,6 +176,25 @@ TEST_F(SolitaireTest, HelpOpensPageEightOverTheCardsAndClosesWithItsMessage) {
   EXPECT_EQ(g.HelpScreen(), nullptr);
 }
 
+TEST_F(SolitaireTest, AConfirmedSkipSlidesTheCardsOutAndEndsAsSkipped) {
+  CSolitaire& g = Open();
+  g.OnMessage(CMiniGame::kSkipButton, g.MainDialog());
+  ASSERT_NE(g.SkipDialog(), nullptr);
+  g.OnMessage(CMiniGame::kAnswerYes, g.SkipDialog());
+  EXPECT_TRUE(g.Finished());
+  EXPECT_EQ(Element(CSolitaire::kGlowId), nullptr);
+  const int fit = FittingCard();
+  if (fit >= 0) {
+    ClickCard(fit);
+    EXPECT_EQ(g.Cards()[static_cast<size_t>(fit)].state, Card::kTableau);
+  }
+  Run(5);
+  EXPECT_EQ(owner.heard, (std::vector<int>{kMsgSolitaireEnded}));
+  EXPECT_TRUE(owner.skipped);
+  EXPECT_FALSE(owner.failed);
+  EXPECT_EQ(store_->Active()->SolitaireCompleted, 0);
+}
+
 struct Oops {
   const char* label;
   int level;
