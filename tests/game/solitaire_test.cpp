@@ -155,10 +155,10 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
       seen.won = seen.won || g->Won();
       if (g->CompleteDialog() && !seen.completeShown) {
         seen.completeShown = f;
-        nextAction = f + 60;
+        nextAction = f + 30;
       }
       if (f < nextAction || g->AnyFlying() || g->UndoRunning()) return true;
-      nextAction = f + 25;
+      nextAction = f + 10;
       if (g->CompleteDialog()) {
         Click(more, kOkX, kOkY, f + 1);
         nextAction = f + 1000;
@@ -259,7 +259,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
         return true;
       }
       if (g->AnyFlying()) return true;
-      next2 = f + 20;
+      next2 = f + 10;
       if (CPicturesSet* d = g->NoMoreCardsDialog()) {
         if (d->FadeValue() < 1) return true;
         ++stuck.noMoreCards;
@@ -270,7 +270,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
         } else {
           Click(more, kGiveUpX, kAnswerY, f + 1);
         }
-        next2 = f + 150;
+        next2 = f + 75;
         return true;
       }
       if (g->Finished()) return true;
@@ -282,7 +282,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
     }
     if (stuck.opened && !stuck.ended) {
       stuck.ended = f;
-      next2 = f + 60;
+      next2 = f + 30;
     }
     if (stuck.ended && f >= next2) {
       if (g_profileManager) {
