@@ -1,10 +1,11 @@
-// The frame of the busiest sample match-3 level, headless over the built game with every service of the
-// program running:
-//   bench_frame [game folder] [frames, 2000]
-// - the busiest level: the "Level" entry of "level\levels.xml" whose board has the most cells;
+// The frame of sample match-3 levels, headless over the built game with every service of the program
+// running:
+//   bench_frame [game folder] [frames, 2000] [level files, "largest,2,6"]
+// - the levels: file numbers of "Level" entries of "level\levels.xml", comma-separated; "largest" is the
+//   entry whose board has the most cells (the busiest frame), 2 brings boxes, stones and a leaf, 6 stumps;
 // - a scripted player: whenever the board is still it makes the first swap that forms a line;
-// - per frame, the CPU time of CM3::Update and of drawing (the board and its game dialog into the
-//   engine's batch) and of the scene's end (the batch submitted to the device; with a software
+// - per level and frame, the CPU time of CM3::Update and of drawing (the board and its game dialog into
+//   the engine's batch) and of the scene's end (the batch submitted to the device; with a software
 //   renderer this includes its work on the calling thread), as median and 99th percentile, and the
 //   draw calls the device made for that frame.
 // Figures are printed, never checked.
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,17 +68,41 @@ Figures Percentiles(std::vector<double> v) {
   return {at(0.5), at(0.99)};
 }
 
-bool Bench(int frames) {
+// The ordinals of the levels named by a comma-separated list of file numbers and "largest"; a name that
+// is no level of the sequence is reported and left out.
+std::vector<int> ChooseLevels(CM3& board, const std::string& list) {
+  std::vector<int> ordinals;
+  std::stringstream in(list);
+  for (std::string item; std::getline(in, item, ',');) {
+    const int ordinal = item == "largest" ? LargestLevel(board) : LevelOfFile(std::atoi(item.c_str()));
+    if (ordinal == 0)
+      std::printf("level '%s' is not in level\\levels.xml\n", item.c_str());
+    else
+      ordinals.push_back(ordinal);
+  }
+  return ordinals;
+}
+
+bool BenchLevel(CM3* board, int ordinal, int frames);
+
+bool Bench(int frames, const std::string& list) {
   auto board = std::make_unique<CM3>();
   board->Start(nullptr);
-  const int ordinal = LargestLevel(*board);
-  if (ordinal == 0) {
-    std::printf("no level of level\\levels.xml has cells\n");
+  const std::vector<int> ordinals = ChooseLevels(*board, list);
+  if (ordinals.empty()) {
+    std::printf("no level to play\n");
     return false;
   }
+  bool ok = true;
+  for (const int ordinal : ordinals) ok = BenchLevel(board.get(), ordinal, frames) && ok;
+  return ok;
+}
+
+bool BenchLevel(CM3* board, int ordinal, int frames) {
   board->InitLevel(ordinal);
-  std::printf("busiest level: entry %d, file %03d, %d cells, %d item types\n", ordinal, board->levelFileNumber,
+  std::printf("\nlevel: entry %d, file %03d, %d cells, %d item types\n", ordinal, board->levelFileNumber,
               CellCount(*board), board->itemTypeCount);
+  if (CellCount(*board) == 0) return false;
 
   plat::gfx::Device* device = nullptr;
   QorVertex* vertices = nullptr;
@@ -125,4 +151,7 @@ bool Bench(int frames) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunInsideProgram(argc, argv, 2000, Bench); }
+int main(int argc, char** argv) {
+  const std::string levels = argc > 3 ? argv[3] : "largest,2,6";
+  return RunInsideProgram(argc, argv, 2000, [&](int frames) { return Bench(frames, levels); });
+}

@@ -226,6 +226,7 @@ class CM3 : public CGameScreen {
   int32_t possibleMoves = 0, reshuffles = 0;
   int32_t destroyedCoins = 0;
   bool forceWin = false;
+  bool hasBoxes = false;  // a box was made on this level
 
   M3Graphics graphics;
   M3BoardPictures boardPictures;

@@ -64,7 +64,7 @@ void CM3::ClearBoard() {
   lastMove = LastMove{};
   movesMade = bonusUses = matchedTriples = 0;
   elapsed = settleTimer = timeSinceLevelOver = 0;
-  resultShown = won = levelOver = matchingSuspended = forceWin = false;
+  resultShown = won = levelOver = matchingSuspended = forceWin = hasBoxes = false;
   possibleMoves = reshuffles = destroyedCoins = 0;
   std::fill(std::begin(refillLast), std::end(refillLast), 0);
   std::fill(std::begin(refillRun), std::end(refillRun), 0);

@@ -69,13 +69,9 @@ void CM3::ShowLevelComplete() {
 
   if (pm) {
     pm->AddCombo(matchedTriples);
-    bool hadBoxes = false, boxesLeft = false;
-    for (const auto& cell : cells) {
-      if (!cell) continue;
-      hadBoxes |= cell->attr.Box != 0;
-      boxesLeft |= cell->GetItemKind() == kM3ItemBox;
-    }
-    if (hadBoxes && !boxesLeft) pm->IncBarrelLevelCompleted();
+    bool boxesLeft = false;
+    for (const auto& cell : cells) boxesLeft |= cell && cell->GetItemKind() == kM3ItemBox;
+    if (hasBoxes && !boxesLeft) pm->IncBarrelLevelCompleted();
   }
   PlaySample(sounds.levelCompleteFanfares);
   MusicOff();

@@ -270,6 +270,13 @@ void M3RenderChain(const CM3& board, const CM3Item& piece) {
   pic->Render(piece.x + 2, piece.y + 2, (p > 1 ? 2 - p : p) * k, kM3CellPictureScale, 0, true);
 }
 
+void M3RenderOnCell(const CTextureInfo* pic, double x, double y, double alpha, double scale, double angle) {
+  if (!pic) return;
+  const CM3* board = CM3::Current();
+  const double cellW = board ? board->cellW : kM3DefaultCellSize, cellH = board ? board->cellH : kM3DefaultCellSize;
+  pic->Render(x - (pic->width * scale - cellW) / 2, y - (pic->height * scale - cellH) / 2, alpha, scale, angle);
+}
+
 void CM3Cell::Render(int layer) {
   const CM3* board = CM3::Current();
   if (!board) return;

@@ -7,6 +7,7 @@
 class CM3;
 class CM3Cell;
 class CM3Item;
+class CTextureInfo;
 
 // The opacities of one drawing of the board.
 struct M3CellDraw {
@@ -28,6 +29,10 @@ std::span<const M3CellPart> M3CellLayerParts(int layer);
 void M3RenderCellPieces(CM3Cell& cell);
 // The chain over a chained piece (layer 19).
 void M3RenderChain(const CM3& board, const CM3Item& piece);
+
+// A picture at `scale` centred on the cell whose top-left corner is (x, y) (the current board's cell size),
+// turned by `angle` about its centre.
+void M3RenderOnCell(const CTextureInfo* pic, double x, double y, double alpha, double scale, double angle = 0);
 
 // Cell pictures are made at twice the size they are drawn at.
 constexpr double kM3CellPictureScale = 0.5;

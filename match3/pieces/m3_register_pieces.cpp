@@ -1,9 +1,17 @@
 // The one list of the piece kinds on the board: a new kind adds its Register call here.
+#include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_leaf_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_standart_item.h"
+#include "match3/pieces/m3_stone_item.h"
+#include "match3/pieces/m3_stump_item.h"
 #include "match3/pieces/m3_toggle_button_item.h"
 
 void M3RegisterPieceKinds() {
   M3RegisterStandartItem();
+  M3RegisterBoxItem();
+  M3RegisterStoneItem();
+  M3RegisterLeafItem();
+  M3RegisterStumpItem();
   M3RegisterToggleButtonItem();
 }

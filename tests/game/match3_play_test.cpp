@@ -27,10 +27,15 @@
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_standart_item.h"
+#include "match3/pieces/m3_stump_item.h"
+#include "media/sound_sample.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/dialog_checks.h"
+#include "support/shipped_tree.h"
 #include "town/house.h"
 
 namespace fs = std::filesystem;
@@ -106,9 +111,10 @@ void Nudge(std::vector<HeadlessInput>* more, uint64_t frame) {
 }
 
 // No piece moves or waits on the board (flying tiles may still be on their way) and it takes the player's
-// input.
-bool Still(CM3& b) {
-  if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.bannerState != 0 || b.selection.selected)
+// input; unless `picked` allows it, no piece is picked either.
+bool Still(CM3& b, bool picked = false) {
+  if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.bannerState != 0 ||
+      (b.selection.selected && !picked))
     return false;
   for (const auto& cell : b.cells) {
     if (!cell) continue;
@@ -193,21 +199,37 @@ Swap ChooseSwap(CM3& b, bool toWin, uint32_t* seed) {
   return best;
 }
 
-// A swap whose lines cover a neighbour of cell (cx, cy); none (x1 -1) when the board has no such swap.
-Swap SwapBeside(CM3& b, int cx, int cy) {
-  Swap found;
+// The swap whose lines `score` rates highest (above 0), given the board's grid after the swap and the
+// lines' mask; with orAny, any swap with a line when none rates above 0, so that the play goes on. x1 is
+// -1 without a swap.
+Swap BestSwap(CM3& b, const std::function<long(const unsigned char* mask, CM3Item* const* grid)>& score,
+              bool orAny = true) {
+  Swap best, any;
   ForEachSwap(b, [&](int x, int y, int x2, int y2) {
-    if (found.x1 >= 0) return;
     CM3Item* grid[kM3CellCount];
     b.CopyItemGrid(grid);
     std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
     unsigned char mask[kM3CellCount] = {};
     if (b.FindMatches(grid, mask) == 0) return;
-    const std::pair<int, int> sides[] = {{cx, cy + 1}, {cx, cy - 1}, {cx + 1, cy}, {cx - 1, cy}};
-    for (const auto& [nx, ny] : sides)
-      if (M3InGrid(nx, ny) && mask[M3Index(nx, ny)]) found = {x, y, x2, y2, 0};
+    if (any.x1 < 0) any = {x, y, x2, y2, 0};
+    const long v = score(mask, grid);
+    if (v > 0 && v > best.score) best = {x, y, x2, y2, v};
   });
-  return found;
+  return best.x1 >= 0 || !orAny ? best : any;
+}
+
+using CellList = std::vector<std::pair<int, int>>;
+bool AnyMasked(const unsigned char* mask, const CellList& cells) {
+  for (const auto& [x, y] : cells)
+    if (M3InGrid(x, y) && mask[M3Index(x, y)]) return true;
+  return false;
+}
+
+// A swap whose lines cover a neighbour of cell (cx, cy); none (x1 -1) when the board has no such swap.
+Swap SwapBeside(CM3& b, int cx, int cy) {
+  const CellList sides = {{cx, cy + 1}, {cx, cy - 1}, {cx + 1, cy}, {cx - 1, cy}};
+  return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, sides); },
+                  false);
 }
 
 constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
@@ -293,8 +315,18 @@ class Player {
       TourStep(*b, frame, more);
       return true;
     }
+    if (b->selection.selected && !b->selection.pressed && Still(*b, true) && !b->levelOver) {
+      // The first piece of the last swap went in a line that came about as it was clicked: the second
+      // click picked its neighbour, which is let go again.
+      const CM3Cell* picked = b->Cell(b->selection.x, b->selection.y);
+      if (picked)
+        Act(frame, [&] { Click(more, picked->screenX + b->cellW / 2, picked->screenY + b->cellH / 2, frame); });
+      return true;
+    }
     if (!Still(*b) || b->levelOver) return true;
-    const Swap s = choose ? choose(*b, frame) : ChooseSwap(*b, toWin_, &seed_);
+    Swap s;
+    if (choose) s = choose(*b, frame);
+    else if (!preferSwap || !preferSwap(*b, &s)) s = ChooseSwap(*b, toWin_, &seed_);
     if (s.x1 < 0) return true;  // the board reshuffles itself
     const CM3Cell* a = b->Cell(s.x1, s.y1);
     const CM3Cell* c = b->Cell(s.x2, s.y2);
@@ -313,6 +345,8 @@ class Player {
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more, bool played)> atMenu;
   // The swap to make on a still board in place of the player's own choice.
   std::function<Swap(CM3& b, uint64_t frame)> choose;
+  // Or a swap the test wants made now before the player chooses; false leaves the choice to the player.
+  std::function<bool(CM3& b, Swap* swap)> preferSwap;
 
  private:
   enum class Tour { Menu, Options, Resume, Help, Done };
@@ -444,6 +478,36 @@ class Player {
   CM3* board_ = nullptr;
   uint32_t seed_ = 7;
 };
+
+// The little square these plays take as the sequence's second level: a 5 x 5 board with nine green tiles
+// that every colour clears. The shipped "level\002.xml" holds pieces the scripted player does not play
+// for, so the plays run over a copy of the built data tree with this board in its place.
+constexpr const char* kLittleSquare = R"(<Level num="2" TimeLimit="150" MovesLimit="20">
+  <Item fname="fig_red" remove_tile1="2"/><Item fname="fig_green" remove_tile1="2"/>
+  <Item fname="fig_blue" remove_tile1="2"/><Item fname="fig_yellow" remove_tile1="2"/>
+  <Line num="0"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1"/><Cell num="2" Item="3"/>
+    <Cell num="3" AnyItem="1"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="1"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="2"><Cell num="0" Item="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" Item="4"/></Line>
+  <Line num="3"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1" Tiles="2"/><Cell num="2" AnyItem="1" Tiles="2"/>
+    <Cell num="3" AnyItem="1" Tiles="2"/><Cell num="4" AnyItem="1"/></Line>
+  <Line num="4"><Cell num="0" AnyItem="1"/><Cell num="1" AnyItem="1"/><Cell num="2" AnyItem="1"/>
+    <Cell num="3" AnyItem="1"/><Cell num="4" AnyItem="1"/></Line>
+</Level>)";
+
+// A copy of the data tree with the little square as file 2; "" without the tree.
+fs::path GameWithLittleSquare(const std::string& name) {
+  const std::string tree = mvtest::ShippedTree();
+  if (tree.empty()) return {};
+  const fs::path dir = fs::temp_directory_path() / ("mv_m3play_game_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(tree, dir, fs::copy_options::recursive);
+  std::ofstream(dir / "level" / "002.xml", std::ios::trunc) << kLittleSquare;
+  return dir;
+}
 
 HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   HeadlessOptions o;
@@ -585,6 +649,91 @@ void ExpectPanelsShown(const Seen& seen, std::initializer_list<const char*> dial
   }
 }
 
+// Level 1's fog on (0, 3) and (7, 3). The player's first line goes beside one of them; the watch then
+// sees the cell's piece kept out of matches for 0.3 s and free at once after, and reads two frames a
+// second after the trigger, the second drawn without the fog's particles.
+class FogWatch {
+ public:
+  // A swap whose line reaches a fog cell, while no fog has been triggered.
+  bool Prefer(CM3& b, Swap* out) const {
+    if (cell_.first >= 0) return false;
+    for (int x = 0; x < kM3Columns; ++x)
+      for (int y = 0; y < kM3Rows; ++y)
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          if (!b.Cell(x, y) || !b.Cell(x + dx, y + dy) || !b.CanSwap(x, y, x + dx, y + dy)) continue;
+          CM3Item* grid[kM3CellCount];
+          b.CopyItemGrid(grid);
+          std::swap(grid[M3Index(x, y)], grid[M3Index(x + dx, y + dy)]);
+          unsigned char mask[kM3CellCount] = {};
+          if (b.FindMatches(grid, mask) == 0) continue;
+          for (const CM3Cell* fog : {b.Cell(0, 3), b.Cell(7, 3)})
+            if (fog && fog->fog.present && M3HasMaskedNeighbour(b, *fog, mask)) {
+              *out = {x, y, x + dx, y + dy, 0};
+              return true;
+            }
+        }
+    return false;
+  }
+
+  bool WantsImage(uint64_t f) const { return shotFrame && (f == shotFrame || f == shotFrame + 1); }
+  void OnImage(uint64_t f, const plat::Image& img) { (f == shotFrame ? withFog : withoutFog) = img; }
+
+  void AfterFrame(uint64_t f) {
+    CM3* b = Board();
+    if (!b || b->levelFileNumber != 1) return;
+    if (cell_.first < 0)
+      for (const auto& [x, y] : {std::pair{0, 3}, std::pair{7, 3}})
+        if (b->Cell(x, y) && b->Cell(x, y)->fog.dispersalTime > 0) cell_ = {x, y};
+    CM3Cell* cell = cell_.first >= 0 ? b->Cell(cell_.first, cell_.second) : nullptr;
+    if (!cell) return;
+    const double d = cell->fog.dispersalTime;
+    const bool free = b->IsStandardItemFree(cell->item.get());
+    if (d <= 0.3 && free) freedEarly = true;
+    if (d > 0.3 && free && freedAt < 0) freedAt = d;
+    if (!shotFrame && d >= 1.0) shotFrame = f + 1;
+    if (f == shotFrame) {
+      // The next frame is drawn without the fog.
+      centreY = cell->screenY + b->cellH / 2;
+      bandX = cell->screenX;
+      if (cell->fog.effect) emitterY = cell->fog.effect->Y();
+      stash_ = std::move(cell->fog.effect);
+    } else if (shotFrame && f == shotFrame + 1) {
+      cell->fog.effect = std::move(stash_);
+    }
+  }
+
+  // Where the frame with the fog is lighter than the one without, in the cell's column and beside it:
+  // the number of such pixels and their mean height.
+  void FogPixels(int* count, double* meanY) const {
+    *count = 0;
+    double sum = 0;
+    for (int y = 0; y < std::min(withFog.h, withoutFog.h); ++y)
+      for (int x = static_cast<int>(bandX) - 32; x < static_cast<int>(bandX) + 96; ++x) {
+        if (x < 0 || x >= std::min(withFog.w, withoutFog.w)) continue;
+        const uint32_t p = withFog.At(x, y), q = withoutFog.At(x, y);
+        bool lighter = true;
+        for (int shift = 0; shift < 24; shift += 8)
+          lighter =
+              lighter && static_cast<int>((p >> shift) & 255) > static_cast<int>((q >> shift) & 255) + 12;
+        if (!lighter) continue;
+        ++*count;
+        sum += y;
+      }
+    *meanY = *count ? sum / *count : 0;
+  }
+
+  bool Triggered() const { return cell_.first >= 0; }
+  bool freedEarly = false;
+  double freedAt = -1;  // the fog's dispersal time when the cell's piece was first free
+  uint64_t shotFrame = 0;
+  double centreY = 0, bandX = 0, emitterY = 0;
+  plat::Image withFog, withoutFog;
+
+ private:
+  std::pair<int, int> cell_{-1, -1};
+  std::unique_ptr<CParticleSystem> stash_;
+};
+
 TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
   // Lost: the three-move sample level in the moves-limit mode; the player first opens the menu, the
   // options and the help, and at the end quits from the result.
@@ -617,6 +766,8 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
                                      "CoinsCount=\"3\" />");
     Player player(true, 1);
     PlayerChange toT(1), back(0);
+    FogWatch fog;
+    player.preferSwap = [&](CM3& b, Swap* s) { return fog.Prefer(b, s); };
     std::string playing, shownAfter;
     player.atMenu = [&](uint64_t frame, std::vector<HeadlessInput>* more, bool played) {
       if ((played ? back : toT).Step(frame, more)) return true;
@@ -624,15 +775,38 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
       return false;
     };
     const HeadlessResult r = Play(user, &player, 4600, [&](HeadlessOptions* o) {
-      o->wantImage = [&](uint64_t f) { return f == toT.shotFrame || f == back.shotFrame; };
-      o->onImage = [&](uint64_t f, const plat::Image& img) { (f == toT.shotFrame ? toT : back).shot = img; };
-      o->afterFrame = [&](uint64_t) {
+      o->wantImage = [&](uint64_t f) { return f == toT.shotFrame || f == back.shotFrame || fog.WantsImage(f); };
+      o->onImage = [&](uint64_t f, const plat::Image& img) {
+        if (fog.WantsImage(f))
+          fog.OnImage(f, img);
+        else
+          (f == toT.shotFrame ? toT : back).shot = img;
+      };
+      o->afterFrame = [&](uint64_t f) {
         if (Board() && playing.empty()) playing = g_profileManager->GetName();
+        fog.AfterFrame(f);
       };
     });
     ASSERT_FALSE(r.failed) << SummaryLine(r);
     EXPECT_TRUE(toT.done);
     EXPECT_EQ(playing, "T");
+    // The line beside the fog triggered it; its piece stayed out of matches for 0.3 s and then joined in.
+    ASSERT_TRUE(fog.Triggered());
+    EXPECT_FALSE(fog.freedEarly);
+    EXPECT_GT(fog.freedAt, 0.3);
+    EXPECT_LT(fog.freedAt, 0.4);
+    // A second after the trigger the fog has drifted up: its emitter and the pixels it lightens are
+    // above the cell's centre.
+    ASSERT_GT(fog.withFog.w, 0);
+    ASSERT_GT(fog.withoutFog.w, 0);
+    if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+      plat::SavePng(fog.withFog, std::string(dir) + "/fog drifting.png");
+    EXPECT_LT(fog.emitterY, fog.centreY - 20);
+    int fogPixels = 0;
+    double fogY = 0;
+    fog.FogPixels(&fogPixels, &fogY);
+    EXPECT_GT(fogPixels, 200);
+    EXPECT_LT(fogY, fog.centreY - 10) << fogPixels << " pixels";
     ExpectPanelsShown(player.seen, {"level complete"});
     EXPECT_TRUE(player.seen.completeDialog);
     EXPECT_FALSE(player.seen.failedDialog);
@@ -663,6 +837,8 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
 }
 
 TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
+  const fs::path game = GameWithLittleSquare("two");
+  if (game.empty()) GTEST_SKIP() << "no generated data tree";
   const fs::path user = UserFolder("two", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 2);
   // The third level comes on its own after Continue, while the menu fades in again, slid out. Once it has
@@ -672,12 +848,19 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   plat::Image withMenu, withoutMenu;
   double menuFade = -1;
   Box board;
+  int blackFogCells = 0;  // on level 3, untouched and drawn
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
+    o->programFolder = game.string() + "/";
     o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
     o->onImage = [&](uint64_t f, const plat::Image& img) {
       (f + 1 == last() ? withMenu : withoutMenu) = img;
     };
     o->afterFrame = [&](uint64_t f) {
+      if (Board() && Board()->levelFileNumber == 3) {
+        blackFogCells = 0;
+        for (const auto& cell : Board()->cells)
+          if (cell && cell->InUntouchedBlackFog() && cell->blackFog.effect) ++blackFogCells;
+      }
       if (!player.nextScreenFrame || f + 1 != last() || !g_mainMenu || !g_mainMenu->logoMenu() || !Board())
         return;
       menuFade = g_mainMenu->logoMenu()->FadeValue();
@@ -693,15 +876,161 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   // The second win has no town step: the next entry of the sequence starts at once.
   EXPECT_EQ(player.seen.levelsStarted, 3);
   EXPECT_EQ(player.seen.lastLevel, 3);
+  EXPECT_EQ(blackFogCells, 6);  // level 3 starts under its black fog
   // ... and shows none of the menu.
   EXPECT_EQ(menuFade, 1.0);
   ASSERT_GT(withMenu.w, 0);
   ASSERT_GT(withoutMenu.w, 0);
   EXPECT_EQ(ChangedOutside(withMenu, withoutMenu, board), 0);
+  if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+    plat::SavePng(withoutMenu, std::string(dir) + "/level 3.png");
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"2\""), std::string::npos) << profile;
+  fs::remove_all(user);
+  fs::remove_all(game);
+}
+
+// Plays of one level that look for lines of their own: only the frames the player looks at are drawn, and
+// the run ends once `finished` says so.
+HeadlessResult PlayFor(const fs::path& user, Player* player, uint64_t cap, const std::function<void(CM3&)>& watch,
+                       const std::function<bool()>& finished) {
+  uint64_t endFrame = 0;
+  return Play(user, player, cap, [&](HeadlessOptions* o) {
+    o->drawFrame = [player](uint64_t f) { return player->WantsPixels(f); };
+    o->afterFrame = [&](uint64_t f) {
+      if (CM3* b = Board()) watch(*b);
+      if (!endFrame && finished()) endFrame = f + 10;  // the last removals play out
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [step, &endFrame](uint64_t f, std::vector<HeadlessInput>* more) {
+      return step(f, more) && !(endFrame && f >= endFrame);
+    };
+  });
+}
+
+// The shielded box of the second level, wherever it has fallen to; null once it is gone.
+const CM3BoxItem* ShieldedBox(const CM3& b) {
+  for (const auto& cell : b.cells)
+    if (cell && cell->GetItemKind() == kM3ItemBox) {
+      const auto* box = static_cast<const CM3BoxItem*>(cell->item.get());
+      if (box->shield == kM3ShieldTop) return box;
+    }
+  return nullptr;
+}
+
+// The second sample level: a line above the box shielded on top only wobbles its shield, a line beside
+// it on another side breaks it into fragments; a line beside a boards wall breaks the wall, one beside
+// a stones wall leaves it. The player looks for those lines, in that order.
+TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBoardsWallsBreak) {
+  const fs::path user = UserFolder("boxes", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  const CellList boardsWalls = {{6, 2}, {6, 3}, {2, 6}, {3, 6}}, stonesWall = {{1, 1}, {1, 2}};
+  struct {
+    bool hadBox = false, wobbled = false, wobbledWhole = false, broke = false, fragments = false;
+    bool boardsBroken = false, stonesMatched = false, stonesStand = false;
+  } seen;
+  player.choose = [&](CM3& b, uint64_t) {
+    const CM3BoxItem* box = ShieldedBox(b);
+    const CellList above = box ? CellList{{box->fromX, box->fromY - 1}} : CellList{};
+    const CellList beside = box ? CellList{{box->fromX - 1, box->fromY}, {box->fromX + 1, box->fromY},
+                                           {box->fromX, box->fromY + 1}}
+                                : CellList{};
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      if (!seen.wobbled) return AnyMasked(mask, beside) ? 0 : AnyMasked(mask, above) ? 2 : 1;
+      if (!seen.broke) return AnyMasked(mask, beside) ? 2 : 1;
+      if (!seen.boardsBroken) return AnyMasked(mask, boardsWalls) ? 2 : 1;
+      return AnyMasked(mask, stonesWall) ? 2 : 1;
+    });
+  };
+  const auto watch = [&](CM3& b) {
+    const CM3BoxItem* box = ShieldedBox(b);
+    if (box) seen.hadBox = true;
+    if (box && box->knockY > 0 && !seen.wobbled) {
+      seen.wobbled = true;
+      seen.wobbledWhole = !box->done;
+    }
+    if (!box && seen.hadBox && !seen.broke) {
+      seen.broke = true;
+      for (const auto& burst : b.smallEffects) seen.fragments |= burst->set == &b.graphics.fragments.box;
+    }
+    for (const auto& [x, y] : {std::pair{6, 2}, std::pair{2, 6}}) {
+      const M3Wall& w = x == 6 ? b.Cell(x, y)->bottomWall : b.Cell(x, y)->rightWall;
+      seen.boardsBroken |= !w.present || w.strength > 0;
+    }
+    for (const auto& [x, y] : stonesWall) {
+      const CM3Item* p = b.Cell(x, y)->item.get();
+      seen.stonesMatched |= p && p->kind == kM3ItemStandart && p->done;
+    }
+    seen.stonesStand = b.Cell(1, 1)->bottomWall.present && b.Cell(1, 1)->GetBottomWallKind() == kM3WallStones &&
+                       b.Cell(5, 6)->rightWall.present;
+  };
+  const HeadlessResult r = PlayFor(user, &player, 3000, watch, [&] { return seen.stonesMatched; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 2);
+  EXPECT_TRUE(seen.wobbled);
+  EXPECT_TRUE(seen.wobbledWhole) << "the line above only knocked the shield";
+  EXPECT_TRUE(seen.broke);
+  EXPECT_TRUE(seen.fragments) << "the box broke into its fragments";
+  EXPECT_TRUE(seen.boardsBroken);
+  EXPECT_TRUE(seen.stonesMatched);
+  EXPECT_TRUE(seen.stonesStand) << "no line breaks a stones wall";
+  fs::remove_all(user);
+}
+
+// The sixth sample level: six red pieces taken by lines fly into the first stump, which vanishes; then
+// the second, which waited for it with its lock, unlocks with its sound and takes blue pieces.
+TEST(Match3Play, OnTheSixthLevelTheFirstStumpSwallowsSixAndTheSecondUnlocks) {
+  const fs::path user = UserFolder("stumps", "<profile name=\"T\" level=\"8\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  struct {
+    int collected = 0, flying = 0;
+    bool firstGone = false, vanishing = false, lockedMeanwhile = true, unlockSound = false, secondCollects = false;
+  } seen;
+  const auto stumpAt = [](const CM3& b, int x, int y) -> const CM3StumpItem* {
+    const CM3Cell* c = b.Cell(x, y);
+    return c && c->GetItemKind() == kM3ItemStump ? static_cast<const CM3StumpItem*>(c->item.get()) : nullptr;
+  };
+  player.choose = [&](CM3& b, uint64_t) {
+    const int wanted = stumpAt(b, 4, 5) ? 0 : 2;  // red, then blue
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+      long n = 1;
+      for (int i = 0; i < kM3CellCount; ++i)
+        if (mask[i] && CM3Item::GetKind(grid[i]) == kM3ItemStandart &&
+            static_cast<const CM3StandartItem*>(grid[i])->colour == wanted)
+          n += 10;
+      return n;
+    });
+  };
+  const auto watch = [&](CM3& b) {
+    const CM3StumpItem* first = stumpAt(b, 4, 5);
+    const CM3StumpItem* second = stumpAt(b, 0, 6);
+    if (!second) return;
+    if (first) {
+      seen.collected = first->collected;
+      seen.flying = std::max(seen.flying, static_cast<int>(first->flights.size()));
+      seen.lockedMeanwhile &= !second->collecting && second->lockFade == 1.0 && second->collected == 0;
+      return;
+    }
+    if (!seen.firstGone) {
+      seen.firstGone = true;
+      for (const auto& d : b.dying)
+        if (d->kind == kM3ItemStump) seen.vanishing |= static_cast<const CM3StumpItem&>(*d).vanishing;
+    }
+    seen.unlockSound |= SampleIsPlaying(b.sounds.lockUnlocked);
+    seen.secondCollects |= second->collecting && second->collected > 0;
+  };
+  const HeadlessResult r = PlayFor(user, &player, 4000, watch, [&] { return seen.secondCollects; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 6);
+  EXPECT_EQ(seen.collected, 6);
+  EXPECT_GT(seen.flying, 0) << "the pieces flew into the stump";
+  EXPECT_TRUE(seen.firstGone);
+  EXPECT_TRUE(seen.vanishing);
+  EXPECT_TRUE(seen.lockedMeanwhile);
+  EXPECT_TRUE(seen.unlockSound);
+  EXPECT_TRUE(seen.secondCollects);
   fs::remove_all(user);
 }
 

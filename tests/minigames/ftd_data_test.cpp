@@ -5,11 +5,6 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace mvtest;
 
 TEST(FtdData, TheDialogsCarryTheIdsTheGameDrives) {
@@ -31,8 +25,13 @@ TEST(FtdData, TheDialogsCarryTheIdsTheGameDrives) {
   const std::map<int, std::string> want = {{3, "Button"},    {4, "Button"},   {5, "Texture"}, {6, "Ps"},
                                            {7, "Ps"},        {8, "Ps"},       {38, "Text"},   {39, "Text"},
                                            {100, "Texture"}, {101, "Texture"}};
-  ASSERT_NO_FATAL_FAILURE(ExpectExactIds(ids, want));
+  for (const auto& [id, kind] : want) {
+    ASSERT_TRUE(ids.count(id)) << id;
+    EXPECT_EQ(ids.at(id).kind, kind) << id;
+    EXPECT_EQ(ids.at(id).count, 1) << id;
+  }
   for (const auto& [id, l] : ids) {
+    EXPECT_TRUE(want.count(id)) << "id " << id << " is not the game's";
     // The halves go under the patches (50), their rays (70) and the hint's rays (80); the panel over them.
     if (id == CFtd::kLeftBack || id == CFtd::kRightBack) {
       EXPECT_LT(l.z, 50) << id;

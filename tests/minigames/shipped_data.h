@@ -1,6 +1,6 @@
 #pragma once
-// The mini-games' shipped data read from the generated data tree: files by their resource names, the
-// elements of a picture-set file by id, and picture sizes.
+// The generated data tree of the built game, read as files, for the tests of the shipped mini-game
+// data: its XML documents, the elements of a picture-set file by id, and the pictures' sizes and texels.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -15,6 +15,8 @@
 #include "support/png_file.h"
 
 namespace mvtest {
+
+namespace fs = std::filesystem;
 
 inline std::filesystem::path DataTree() {
   if (const char* game = std::getenv("MV_GAME_DIR")) {
@@ -46,7 +48,7 @@ struct Listed {
   int count = 0;
 };
 
-// Every element of the list by positive id, and the smallest and largest z of the others.
+// Every element of the list by positive id, and the smallest z of the others.
 inline std::map<int, Listed> Elements(const TiXmlDocument& doc, int* decorMinZ) {
   std::map<int, Listed> ids;
   *decorMinZ = 1 << 30;
@@ -68,9 +70,14 @@ inline std::map<int, Listed> Elements(const TiXmlDocument& doc, int* decorMinZ) 
   return ids;
 }
 
+// The picture decoded (B, G, R, A per pixel), or false.
+inline bool ReadShippedPicture(const std::string& name, plat::image::DecodedImage* img) {
+  return mvtest::ReadPng(InTree(name).string(), img);
+}
+
 inline bool PictureSize(const std::string& name, int* w, int* h) {
   plat::image::DecodedImage img;
-  if (!mvtest::ReadPng(InTree(name).string(), &img)) return false;
+  if (!ReadShippedPicture(name, &img)) return false;
   *w = img.w;
   *h = img.h;
   return true;
