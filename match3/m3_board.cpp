@@ -80,6 +80,8 @@ void CM3::ClearBoard() {
   bannerFade = 1.0;
   fireStartState = 0;
   beetleSerial = 1;
+  beetleCoins = coinsOnBoard = 0;
+  trunkHold = false;
   helpPage = 0;
   piecesFlying = false;
   blackFogMoves = 255;

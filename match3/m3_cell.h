@@ -7,6 +7,7 @@
 
 #include "effects/particle_system.h"
 #include "match3/m3_item.h"
+#include "media/scene_animation.h"
 
 // The integer attributes of a Cell element, named as the level file names them; 0 when absent.
 struct M3CellAttributes {
@@ -177,7 +178,36 @@ class CM3Cell {
   // Untouched black fog: the piece is dimmed and not free for matching.
   bool InUntouchedBlackFog() const { return attr.BlackFog != 0 && blackFog.level == 0; }
 
-  bool zhuk = false;  // a beetle sits in the cell
+  // The beetle of the cell (cleared when none is there). It is not a piece: it sits on the cell's piece
+  // and walks by moving its whole block to the next cell.
+  struct Beetle {
+    int32_t serial = 0;
+    int32_t state = 0;  // 0 none (or a walking beetle's reserved target), 1 appearing, 2 asleep, 3 awake, 4 walking
+    bool heldByCannon = false;
+    int32_t kind = 0;  // 1, 2: one hit; 3, 4: four; 2, 4 leave a coin; 5 wakes at any match
+    int32_t hitsLeft = 0;
+    std::unique_ptr<CSceneAnimation> animation;
+    int32_t targetX = 0, targetY = 0;
+    int32_t animationMode = 0;  // 2 after a walk started
+    double angle = 0, targetAngle = 0;  // degrees: 0 up, 90 left, 180 down, 270 right
+    double progress = 0;  // appearing: seconds; walking: 0..1
+    double timer = 0;     // seconds since the last move
+    int32_t idleCount = 0;
+    double flashTime = 0;
+    int32_t movesToWait = 0;
+    int32_t stepX = 0, stepY = 0, stepCount = 0;  // the remembered step
+    // Keeps the cell's piece out of the board scans; also set on a walking beetle's reserved target.
+    bool present = false;
+    // Where it was drawn last (the angle in radians), for its flight.
+    mutable double drawnX = 0, drawnY = 0, drawnAngle = 0;
+  } zhuk;
+  void UpdateZhuk(double dt);
+  void RenderZhuk(double alpha) const;
+  // A blast or shot on the cell: true when a beetle took it. `force` hurts a walking beetle anywhere.
+  bool HitZhuk(bool force);
+  // A beetle occupies the cell: appearing, asleep or awake, walking up to half way, or walking into it
+  // past half way.
+  bool IsZhukMoving() const;
 
   struct MatchFlash {
     double opacity = 0;

@@ -28,6 +28,7 @@
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "match3/pieces/m3_stump_item.h"
 #include "media/sound_sample.h"
@@ -311,6 +312,12 @@ class Player {
     }
     if (tour_ != Tour::Done) {
       TourStep(*b, frame, more);
+      return true;
+    }
+    // A selection the board kept after a refused swap (its second cell changed in between) is let go.
+    if (b->selection.selected && !b->selection.pressed && frame > busyUntil_ + 60) {
+      const CM3Cell* picked = b->Cell(b->selection.x, b->selection.y);
+      if (picked) Act(frame, [&] { Click(more, picked->screenX + b->cellW / 2, picked->screenY + b->cellH / 2, frame); });
       return true;
     }
     if (!Still(*b) || b->levelOver) return true;
@@ -824,11 +831,12 @@ TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBo
     }
     for (const auto& [x, y] : {std::pair{6, 2}, std::pair{2, 6}}) {
       const M3Wall& w = x == 6 ? b.Cell(x, y)->bottomWall : b.Cell(x, y)->rightWall;
-      seen.boardsBroken |= !w.present || w.strength > 0;
+      seen.boardsBroken |= seen.broke && (!w.present || w.strength > 0);
     }
+    // The walls count in the order the player looks for their lines.
     for (const auto& [x, y] : stonesWall) {
       const CM3Item* p = b.Cell(x, y)->item.get();
-      seen.stonesMatched |= p && p->kind == kM3ItemStandart && p->done;
+      seen.stonesMatched |= seen.boardsBroken && p && p->kind == kM3ItemStandart && p->done;
     }
     seen.stonesStand = b.Cell(1, 1)->bottomWall.present && b.Cell(1, 1)->GetBottomWallKind() == kM3WallStones &&
                        b.Cell(5, 6)->rightWall.present;
@@ -974,6 +982,124 @@ TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
   EXPECT_EQ(before[1], 0);
   EXPECT_EQ(after[0], 0);
   EXPECT_GE(after[1], 10);
+  fs::remove_all(user);
+}
+
+uint32_t seedForHalves = 5;
+
+// The cells beside a coin of `variant` on the board.
+CellList BesideCoins(const CM3& b, int variant) {
+  CellList out;
+  for (const auto& cell : b.cells)
+    if (const CM3CoinItem* c = M3CoinOf(cell.get()); c && c->variant == variant)
+      for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}})
+        out.push_back({cell->x + dx, cell->y + dy});
+  return out;
+}
+
+// Level 17 played to its end: the player takes lines beside the coin first, then lines that clear tiles,
+// and, when no line clears a tile while tiles are left under locked cells, lines beside the toggle
+// buttons that open them.
+TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
+  const fs::path user = UserFolder("coin17", "<profile name=\"T\" level=\"16\" InitStatus=\"0\" EnabledHints=\"0\" "
+                                             "CoinsCount=\"4\" TotalCoinsCount=\"7\" />");
+  Player player(true, 1);
+  int levelCoins = -1, totalBefore = -1, coinsBefore = -1;
+  bool coinTaken = false;
+  uint32_t seed = 17;
+  player.choose = [&](CM3& b, uint64_t) {
+    const CellList coin = BesideCoins(b, kM3CoinPlain);
+    const Swap forCoin = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coin); },
+                                  false);
+    if (forCoin.x1 >= 0) return forCoin;
+    const Swap forTiles = ChooseSwap(b, true, &seed);
+    bool lockedTiles = false;
+    for (const auto& cell : b.cells) lockedTiles |= cell && cell->lock.locked && cell->tile.present;
+    if (lockedTiles && forTiles.score < 1000000) {
+      // No line clears a tile: the toggle buttons open the locked ones.
+      const CellList buttons = {{4, 2}, {4, 4}, {3, 3}, {5, 3}, {4, 5}, {4, 7}, {3, 6}, {5, 6}};
+      const Swap press = BestSwap(
+          b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, buttons); }, false);
+      if (press.x1 >= 0) return press;
+    }
+    return forTiles;
+  };
+  const HeadlessResult r = Play(user, &player, 4000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) { return player.WantsPixels(f); };
+    o->afterFrame = [&](uint64_t) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded || !g_profileManager) return;
+      if (levelCoins < 0) {
+        levelCoins = b->levelCoinTotal;
+        totalBefore = g_profileManager->GetTotalCoins();
+        coinsBefore = g_profileManager->GetCoins();
+      }
+      for (const auto& d : b->dying) coinTaken |= d && d->kind == kM3ItemCoin;
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(player.seen.completeDialog);
+  EXPECT_NE(player.nextScreenFrame, 0u) << "the sequence's last level is followed by a replay level";
+  EXPECT_TRUE(coinTaken);
+  EXPECT_EQ(levelCoins, 1);
+  EXPECT_EQ(totalBefore, 7);
+  EXPECT_EQ(coinsBefore, 4);
+  // The collected coin counts for the player's total, the level's coin total for the coins; the
+  // profile is completed with the level's result.
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("CoinsCount=\"5\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("TotalCoinsCount=\"8\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("Completed=\"1\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("<level num=\"12\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+// The second level: the player swaps the left half with the piece beside it, the half slides into the
+// right one and they join into a plain coin at (4, 3), which the frame shows as a gold coin.
+TEST(Match3Coins, OnTheSecondLevelTheHalvesSlideTogetherAndJoin) {
+  const fs::path user = UserFolder("halves", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  bool swapped = false, slid = false, joined = false;
+  uint64_t shotFrame = 0;
+  uint32_t gold = 0;
+  player.choose = [&](CM3& b, uint64_t) {
+    if (!swapped && b.CanSwap(2, 3, 3, 3) && b.SwapMakesMatch(2, 3, 3, 3)) {
+      swapped = true;
+      return Swap{2, 3, 3, 3, 1};
+    }
+    return joined ? Swap{} : ChooseSwap(b, true, &seedForHalves);
+  };
+  const HeadlessResult r = Play(user, &player, 2500, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) { return f == shotFrame || player.WantsPixels(f); };
+    o->wantImage = [&](uint64_t f) { return f == shotFrame; };
+    o->onImage = [&](uint64_t, const plat::Image& img) {
+      const CM3* b = Board();
+      if (!b) return;
+      gold = img.At(static_cast<int>(b->Cell(4, 3)->screenX) + 20, static_cast<int>(b->Cell(4, 3)->screenY) + 32);
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/halves_joined.png");
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      for (const auto& cell : b->cells)
+        if (const CM3CoinItem* c = M3CoinOf(cell.get()); c && c->sliding) slid = true;
+      const CM3CoinItem* at = M3CoinOf(b->Cell(4, 3));
+      if (!joined && at && at->variant == kM3CoinPlain && !M3CoinOf(b->Cell(3, 3))) {
+        joined = true;
+        shotFrame = f + 2;
+      }
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      return !(shotFrame && f > shotFrame) && step(f, more);
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(swapped) << "the swap of the left half came up";
+  EXPECT_TRUE(slid);
+  ASSERT_TRUE(joined);
+  const int red = (gold >> 16) & 255, blue = gold & 255;
+  EXPECT_GT(red, blue + 60) << "a gold coin stands where the halves met: " << std::hex << gold;
   fs::remove_all(user);
 }
 

@@ -111,7 +111,7 @@ const Keeper kKeepers[] = {
     {"wall", [](CM3& b) { b.Cell(1, 0)->bottomWall.present = true; }},
     {"fog", [](CM3& b) { b.Cell(1, 1)->fog.blocking = true; }},
     {"ice", [](CM3& b) { b.Cell(1, 1)->ice.present = true; }},
-    {"beetle", [](CM3& b) { b.Cell(1, 1)->zhuk = true; }},
+    {"beetle", [](CM3& b) { b.Cell(1, 1)->zhuk.present = true; }},
     {"toggle lock", [](CM3& b) { b.Cell(1, 1)->lock.locked = true; }},
 };
 

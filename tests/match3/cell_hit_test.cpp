@@ -151,7 +151,7 @@ TEST_F(CellHitTest, LockedCellsBeetlesAndPiecesThatStopBlastsEndIt) {
   auto* savedBeetle = steps.hitBeetle;
   steps.hitBeetle = [](CM3Cell&) { return true; };
   Put(2, 1, 0);
-  C(2, 1).zhuk = true;
+  C(2, 1).zhuk.present = true;
   C(2, 1).fog.present = true;
   C(2, 1).Hit(0, 0, 0, false);
   steps.hitBeetle = savedBeetle;

@@ -11,6 +11,7 @@
 
 #include "item_fixture.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_standart_item.h"
 
 namespace mvtest {
@@ -55,6 +56,19 @@ class RulesTest : public ItemBoardTest {
     board.CellToScreen(x, y, &piece->x, &piece->y);
     cell->item = std::move(piece);
     return cell->item.get();
+  }
+  // A coin of `variant` resting in (x, y), the cell made if needed, with its effects started.
+  CM3CoinItem* PutCoin(int x, int y, int variant) {
+    CM3Cell* cell = board.Cell(x, y);
+    if (!cell) cell = &AddCell(x, y);
+    auto coin = std::make_unique<CM3CoinItem>();
+    coin->fromX = coin->toX = x;
+    coin->fromY = coin->toY = y;
+    board.CellToScreen(x, y, &coin->x, &coin->y);
+    CM3CoinItem* raw = coin.get();
+    cell->item = std::move(coin);
+    raw->SetVariant(variant);
+    return raw;
   }
   // The centre of cell (x, y) on the screen.
   double CentreX(int x) const { return CellX(x) + 32; }
