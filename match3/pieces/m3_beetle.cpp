@@ -33,7 +33,8 @@ bool IsFree(const CM3Cell* cell) {
     case kM3ItemToggleButton:
       return true;
     case kM3ItemCoin: {
-      const int v = M3CoinOf(cell)->variant;
+      const CM3CoinItem* coin = M3CoinOf(cell);
+      const int v = coin ? coin->variant : kM3CoinLocked;
       return v != kM3CoinLocked && v != kM3CoinMould && v != kM3CoinFrozen && v != kM3CoinWithBug;
     }
     default:

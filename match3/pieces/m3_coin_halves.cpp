@@ -16,13 +16,13 @@ constexpr double kSlidePerColumn = 0.3;
 constexpr int kLastColumn = kM3Columns - 1;
 
 CM3CoinItem* HalfIn(CM3Item* piece) {
-  if (CM3Item::GetKind(piece) != kM3ItemCoin) return nullptr;
-  auto* coin = static_cast<CM3CoinItem*>(piece);
-  return coin->IsHalf() ? coin : nullptr;
+  auto* coin = CM3Item::GetKind(piece) == kM3ItemCoin ? dynamic_cast<CM3CoinItem*>(piece) : nullptr;
+  return coin && coin->IsHalf() ? coin : nullptr;
 }
 
 bool IsCoinOf(const CM3Item* piece, int variant) {
-  return CM3Item::GetKind(piece) == kM3ItemCoin && static_cast<const CM3CoinItem*>(piece)->variant == variant;
+  const auto* coin = CM3Item::GetKind(piece) == kM3ItemCoin ? dynamic_cast<const CM3CoinItem*>(piece) : nullptr;
+  return coin && coin->variant == variant;
 }
 
 bool RightWall(const CM3& board, int x, int y) {

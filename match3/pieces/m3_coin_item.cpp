@@ -52,7 +52,8 @@ CM3CoinItem::~CM3CoinItem() {
 }
 
 CM3CoinItem* M3CoinOf(const CM3Cell* cell) {
-  return cell && cell->GetItemKind() == kM3ItemCoin ? static_cast<CM3CoinItem*>(cell->item.get()) : nullptr;
+  // By the class, not the kind alone: a piece of another class may carry the kind (a test's stand-in).
+  return cell && cell->GetItemKind() == kM3ItemCoin ? dynamic_cast<CM3CoinItem*>(cell->item.get()) : nullptr;
 }
 
 void CM3CoinItem::SetVariant(int v) {

@@ -83,11 +83,12 @@ void M3RegisterCoinItem() {
       static_cast<CM3StandartItem&>(other).coinSwapRefused = true;
   };
   k.ask = [](const CM3Item* piece, M3PieceQuestion q, int) -> int {
-    const auto* coin = static_cast<const CM3CoinItem*>(piece);
+    const auto* coin = dynamic_cast<const CM3CoinItem*>(piece);
     return q == kM3AskHalfCoinPickable && coin && coin->IsHalf() && !coin->sliding ? 1 : 0;
   };
   k.blast = [](CM3&, CM3Cell& cell, CM3Item& self, int, int) {
-    return BlastCoin(cell, static_cast<CM3CoinItem&>(self));
+    auto* coin = dynamic_cast<CM3CoinItem*>(&self);
+    return coin ? BlastCoin(cell, *coin) : kM3BlastNotHandled;
   };
   M3BoardSteps& s = M3EditBoardSteps();
   s.reactions[kM3ReactCoins] = [](CM3& b, const M3Reaction& r) { CoinBoardScan(b, r.mask, false); };

@@ -2,6 +2,7 @@
 #include "match3/pieces/m3_beetle.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_leaf_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_standart_item.h"
@@ -18,4 +19,5 @@ void M3RegisterPieceKinds() {
   M3RegisterToggleButtonItem();
   M3RegisterCoinItem();
   M3RegisterBeetles();
+  M3RegisterKeyItem();
 }
