@@ -145,6 +145,8 @@ class CM3 : public CGameScreen {
   void UpdateBoardRules();
   // Lines found on the board are marked for removal and their reactions run.
   void ResolveMatches();
+  // The reactions to the cells an explosion blasted (a bomb's, a bottle's), in their order.
+  void RunBlastReactions(const unsigned char* mask);
   // One step of falling, sliding and refilling from the top.
   void ApplyGravity();
   // New pieces appear in (x, y): nothing can ever fall into it from above.

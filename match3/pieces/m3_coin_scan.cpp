@@ -91,6 +91,6 @@ void M3RegisterCoinItem() {
     return coin ? BlastCoin(cell, *coin) : kM3BlastNotHandled;
   };
   M3BoardSteps& s = M3EditBoardSteps();
-  s.reactions[kM3ReactCoins] = [](CM3& b, const M3Reaction& r) { CoinBoardScan(b, r.mask, false); };
+  s.reactions[kM3ReactCoins] = [](CM3& b, const M3Reaction& r) { CoinBoardScan(b, r.mask, r.blast); };
   s.notices[kM3NoticeCoinHalvesTick] = [](CM3& b) { ResetCoinHalves(b); };
 }

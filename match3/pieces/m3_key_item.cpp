@@ -255,5 +255,5 @@ void M3RegisterKeyItem() {
     const auto* key = dynamic_cast<const CM3KeyItem*>(piece);
     return q == kM3AskKeySliding && key && key->sliding ? 1 : 0;
   };
-  M3EditBoardSteps().reactions[kM3ReactKeys] = [](CM3& b, const M3Reaction& r) { KeyBoardScan(b, r.mask, false); };
+  M3EditBoardSteps().reactions[kM3ReactKeys] = [](CM3& b, const M3Reaction& r) { KeyBoardScan(b, r.mask, r.blast); };
 }

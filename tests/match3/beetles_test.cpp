@@ -20,9 +20,6 @@ namespace {
 
 class BeetleTest : public RulesTest {
  public:
-  using ItemBoardTest::AddCell;
-  using ItemBoardTest::board;
-  using ItemBoardTest::Put;
   void Reset() {
     board.ClearBoard();
     board.levelStart.running = false;

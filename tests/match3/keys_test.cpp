@@ -20,17 +20,7 @@ class KeyTest : public RulesTest {
     board.levelStart.running = false;
     SetTypes({1, 1, 1, 1, 1});
   }
-  CM3KeyItem* Key(int x, int y) {
-    CM3Cell* cell = board.Cell(x, y);
-    if (!cell) cell = &AddCell(x, y);
-    auto key = std::make_unique<CM3KeyItem>();
-    key->fromX = key->toX = x;
-    key->fromY = key->toY = y;
-    board.CellToScreen(x, y, &key->x, &key->y);
-    CM3KeyItem* raw = key.get();
-    cell->item = std::move(key);
-    return raw;
-  }
+  CM3KeyItem* Key(int x, int y) { return Place<CM3KeyItem>(x, y); }
   bool KeyGone(CM3KeyItem* key) const {
     for (const auto& d : board.dying)
       if (d.get() == key) return true;

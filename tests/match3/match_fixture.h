@@ -26,6 +26,11 @@ class KindPiece final : public CM3Item {
 
 class RulesTest : public ItemBoardTest {
  public:
+  // For the tables of cases that build their boards in lambdas.
+  using ItemBoardTest::AddCell;
+  using ItemBoardTest::board;
+  using ItemBoardTest::Put;
+
   void SetUp() override {
     ItemBoardTest::SetUp();
     SetTypes({1, 1, 1, 1, 1});
@@ -57,18 +62,24 @@ class RulesTest : public ItemBoardTest {
     cell->item = std::move(piece);
     return cell->item.get();
   }
-  // A coin of `variant` resting in (x, y), the cell made if needed, with its effects started.
-  CM3CoinItem* PutCoin(int x, int y, int variant) {
+  // A piece of class Piece, made with args, resting in (x, y), the cell made if needed.
+  template <class Piece, class... Args>
+  Piece* Place(int x, int y, Args... args) {
     CM3Cell* cell = board.Cell(x, y);
     if (!cell) cell = &AddCell(x, y);
-    auto coin = std::make_unique<CM3CoinItem>();
-    coin->fromX = coin->toX = x;
-    coin->fromY = coin->toY = y;
-    board.CellToScreen(x, y, &coin->x, &coin->y);
-    CM3CoinItem* raw = coin.get();
-    cell->item = std::move(coin);
-    raw->SetVariant(variant);
+    auto piece = std::make_unique<Piece>(args...);
+    piece->fromX = piece->toX = x;
+    piece->fromY = piece->toY = y;
+    board.CellToScreen(x, y, &piece->x, &piece->y);
+    Piece* raw = piece.get();
+    cell->item = std::move(piece);
     return raw;
+  }
+  // A coin of `variant` resting in (x, y), with its effects started.
+  CM3CoinItem* PutCoin(int x, int y, int variant) {
+    CM3CoinItem* coin = Place<CM3CoinItem>(x, y);
+    coin->SetVariant(variant);
+    return coin;
   }
   // The centre of cell (x, y) on the screen.
   double CentreX(int x) const { return CellX(x) + 32; }

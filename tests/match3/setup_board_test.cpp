@@ -55,9 +55,8 @@ TEST_F(SetupBoardTest, OnePiecePerCellByPrecedence) {
   EXPECT_NE(Standard(b.Cell(3, 0)), nullptr);
   ASSERT_NE(b.Cell(2, 0), nullptr);
   EXPECT_EQ(b.Cell(2, 0)->GetItemKind(), kM3ItemCoin);
-  // Pieces whose class the board does not have yet leave their cell empty, for the refill.
   ASSERT_NE(b.Cell(4, 0), nullptr);
-  EXPECT_EQ(b.Cell(4, 0)->item, nullptr);
+  EXPECT_EQ(b.Cell(4, 0)->GetItemKind(), kM3ItemKaplja);
 }
 
 // A bomb or bomb button of any group value is made by its kind's maker with the cell's attributes;
