@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/program_version.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(HeadlessUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("Mirrowvale %s\n", ProgramVersion());
     return 0;
   }
   HeadlessResult r = RunHeadless(options);

@@ -16,6 +16,7 @@
 #include "app/veiled_app.h"
 #include "engine/qor.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/platform_config.h"
 
 namespace {
@@ -135,6 +136,9 @@ std::string NewTempFolder() {
 }
 
 std::string DefaultGameFolder() {
+  // A copy installed beside the game's data runs that game, finding its folder as the shipped program does.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(plat::fs::ExecutableFolder() + "data.bin", ec)) return "";
   if (const char* env = std::getenv("MV_GAME_DIR"); env && *env) return env;
 #ifdef MV_DEFAULT_GAME_DIR
   return MV_DEFAULT_GAME_DIR;
@@ -202,7 +206,7 @@ std::string HeadlessUsage() {
          "  --frames N               frames to run (60)\n"
          "  --step-ms MS             clock step per frame, 1..9999 (16)\n"
          "  --desktop WxH            the desktop size (1920x1080)\n"
-         "  --program-folder DIR     the game folder (the built one)\n"
+         "  --program-folder DIR     the game folder (its own folder when that holds data.bin, else the built one)\n"
          "  --user-folder DIR        the player's folder (a new temporary one, removed after)\n"
          "  --seed N                 the random seed (the engine seeds itself from the clock)\n"
          "  --click X,Y@FRAME        a left click at logical 1366 x 768 coordinates\n"
@@ -211,14 +215,15 @@ std::string HeadlessUsage() {
          "  --screenshot FRAME:PATH  saves that frame as PNG (repeatable)\n"
          "  --check-screen           draws the check screen of textures, a texture pack and every font\n"
          "  --pictures-set           shows the picture-set test screen; the summary names its messages\n"
+         "  --version                prints the program's version and runs nothing\n"
          "  --help, -h               prints this and runs nothing\n";
 }
 
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* o, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (flag == "--help" || flag == "-h") {
-      o->help = true;
+    if (flag == "--help" || flag == "-h" || flag == "--version") {
+      (flag == "--version" ? o->version : o->help) = true;
       return true;
     }
     if (flag == "--check-screen" || flag == "--pictures-set") {
@@ -292,6 +297,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
   cfg.desktopOverride = plat::DisplayMode{o.desktopW, o.desktopH, 60, plat::PixelFormat::X8R8G8B8};
   cfg.messageBoxes = &boxes;
   cfg.urls = &links;
+  cfg.log = [&r](const std::string& line) {
+    if (r.log.size() < kMaxLogLines) r.log.push_back(line);
+  };
   cfg.scriptedInput = &input;
   cfg.wantFrame = [&](uint64_t frame) {
     for (const HeadlessShot& s : o.screenshots)

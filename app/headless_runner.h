@@ -26,7 +26,7 @@ struct HeadlessOptions {
   uint64_t frames = 60;
   uint32_t stepMs = 16;
   int desktopW = 1920, desktopH = 1080;
-  std::string programFolder;  // empty: the built game folder
+  std::string programFolder;  // empty: the executable's folder when it holds data.bin, else the built one
   std::string userFolder;     // empty: a new temporary folder
   uint32_t seed = 0;          // 0: the engine seeds itself from the clock
   bool haveSeed = false;
@@ -35,6 +35,7 @@ struct HeadlessOptions {
   bool checkScreen = false;  // draw the built-in check screen over the program's frames
   bool picturesSet = false;  // show the picture-set test screen and report what its owner heard
   bool help = false;         // --help: print the usage and run nothing
+  bool version = false;      // --version: print the program's version and run nothing
   std::function<void()> afterServices;  // tests: runs once every service exists
   std::function<void(uint64_t frame)> afterFrame;  // tests and benchmarks: after each presented frame
   // Tests and benchmarks: the pictures of the frames that wantImage picks (besides the screenshots),
@@ -48,6 +49,8 @@ struct HeadlessOptions {
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more)> moreInput;
 };
 
+constexpr size_t kMaxLogLines = 100000;
+
 struct HeadlessResult {
   uint64_t frames = 0;      // frames presented
   int startupState = -1;    // the application object's state at the last frame
@@ -57,10 +60,11 @@ struct HeadlessResult {
   bool failed = false;      // the program could not start, or fewer frames ran than asked
   std::string userFolder;   // the folder used; a temporary one is already removed
   std::vector<std::string> extra;  // what the test screens report
+  std::vector<std::string> log;    // the program's log lines, the first kMaxLogLines of them
 };
 
 // Parses the command line of mirrowvale-headless; false with a message on a bad argument. --help (or -h)
-// anywhere sets `help` and ends the parse.
+// or --version anywhere sets `help` or `version` and ends the parse.
 bool ParseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions* out, std::string* error);
 // What --help prints: every flag with its value and default.
 std::string HeadlessUsage();

@@ -1,6 +1,7 @@
 // The screen factory's makers of the help screen and the hint pop-up.
 #include "app/help.h"
 #include "app/hint.h"
+#include "gui/pictures_set.h"
 #include "shell/screen_factory.h"
 
 namespace {
@@ -14,6 +15,7 @@ std::unique_ptr<CGameScreen> MakeHelp(CMessage* owner, const ScreenArgs& args) {
 std::unique_ptr<CGameScreen> MakeHint(CMessage* owner, const ScreenArgs& args) {
   auto hint = std::make_unique<CHint>();
   hint->Show(owner, args.name, args.number);
+  if (args.placed && hint->picturesSet()) hint->picturesSet()->SetOffset(args.x, args.y);
   return hint;
 }
 

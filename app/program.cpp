@@ -2,6 +2,7 @@
 
 #include "app/program_services.h"
 #include "app/program_steps.h"
+#include "app/program_version.h"
 #include "app/veiled_app.h"
 #include "engine/engine_hooks.h"
 #include "engine/logical_screen.h"
@@ -80,6 +81,7 @@ int RunProgram(const plat::PlatformConfig& config, const ProgramHooks& programHo
   g_qor = QorCreate(QOR_VERSION);
   if (g_qor) ProgramStep("engine created");
   if (g_qor) g_qor->System_SetStateString(QOR_LOGFILE, "Mirrowvale.log");
+  if (g_qor) g_qor->System_Log("Mirrowvale %s", ProgramVersion());
 
   // The Windows version test and the DPI-awareness call have no meaning here: X11 reports physical pixels.
   if (g_qor) g_qor->System_Log("%s\n", "DPI awareness: not needed on this system");

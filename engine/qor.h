@@ -31,7 +31,8 @@ class Qor {
   virtual void System_ShowFullscreenFailure() = 0;
   virtual bool System_Start() = 0;  // 5
   virtual const char* System_GetErrorMessage() = 0;
-  // Discards the line. Data never goes in as the format: System_Log("%s", text).
+  // Writes one line to the program's log (standard error unless the configuration has a sink). Data
+  // never goes in as the format: System_Log("%s", text).
   virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
   virtual bool System_Launch(const char* url) = 0;
   virtual void System_Snapshot(const char* filename) = 0;

@@ -1,4 +1,5 @@
 // Start-up, shutdown and the device of the engine.
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
@@ -6,6 +7,7 @@
 #include "engine/logical_screen.h"
 #include "engine/qor_impl.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 
 namespace {
@@ -200,8 +202,22 @@ void Qor_Impl::PostError(const char* format, ...) {
 
 const char* Qor_Impl::System_GetErrorMessage() { return errorText_.c_str(); }
 
-void Qor_Impl::System_Log(const char*, ...) {
-  // No log is kept.
+void Qor_Impl::System_Log(const char* format, ...) {
+  if (!format) return;
+  va_list ap;
+  va_start(ap, format);
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, format, ap);
+  va_end(ap);
+  std::string line;
+  if (n > 0) {
+    line.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(line.data(), line.size(), format, again);
+    line.resize(static_cast<size_t>(n));
+  }
+  va_end(again);
+  plat::WriteLogLine(line);
 }
 
 bool Qor_Impl::System_IsWindowed() { return windowed_; }

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "gui/special_pictures_set.h"
+#include "media/video_texture.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ void Put(PictureObject& o, void* object, bool owned) {
 }  // namespace
 
 void ReleaseHosted::operator()(CSpecialPicturesSet* hosted) const { delete hosted; }
+
+void ReleaseVideo::operator()(CVideoTexture* video) const {
+  video->Stop();
+  delete video;
+}
 
 CTextureInfo* PictureElement::Picture() const { return IsPictureKind(kind) ? picture : nullptr; }
 

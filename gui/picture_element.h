@@ -16,6 +16,7 @@ class CSceneAnimation;
 class CParticleSystem;
 class CBeamParticleSystem;
 class CSpecialPicturesSet;
+class CVideoTexture;
 
 enum class PictureElementKind : int {
   Texture = 1,
@@ -57,6 +58,10 @@ struct ReleaseBeams {
 };
 struct ReleaseHosted {
   void operator()(CSpecialPicturesSet* hosted) const;
+};
+// A video stops (its decoder thread joined) before it is deleted.
+struct ReleaseVideo {
+  void operator()(CVideoTexture* video) const;
 };
 using PictureObject =
     std::variant<std::monostate, LentObject<CSceneAnimation>,
@@ -123,7 +128,7 @@ struct PictureElement {
   double shiftX = 0, shiftY = 0, shiftTime1 = 0, shiftTime2 = 0;
   PictureAnimator animator;
   CSoundSample* clickSound = nullptr;
-  void* video = nullptr;
+  std::unique_ptr<CVideoTexture, ReleaseVideo> video;  // Texture: played into the picture
 
   // What Scn, Ps and Psb elements were made from (as the file says), and the video asked for.
   std::string sourceName;

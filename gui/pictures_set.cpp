@@ -247,7 +247,7 @@ int CPicturesSet::AddSpecial(int id, double x, double y, int z) {
 // Releasing elements.
 
 void CPicturesSet::Release(PictureElement& e) {
-  // Videos have no class yet: an element only keeps the file it was asked to play.
+  e.video.reset();  // stopped before its picture can go
   if (e.OwnsObject()) ForgetElsewhere(e);
   e.object = std::monostate{};  // an owned object goes with it
   if (e.autoremove) {
@@ -281,7 +281,6 @@ void CPicturesSet::Release(PictureElement& e) {
   e.sequence.reset();
   e.ownText.clear();
   e.ownText.shrink_to_fit();
-  e.video = nullptr;
 }
 
 // One object may sit in several elements (SetObject on a shared id, one host in two places): the one

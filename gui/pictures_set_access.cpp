@@ -4,6 +4,7 @@
 
 #include "gui/picture_effects.h"
 #include "gui/pictures_set.h"
+#include "media/video_texture.h"
 
 void CPicturesSet::SetAlpha(int id, double alpha) {
   ForId(id, [&](PictureElement& e) {
@@ -200,11 +201,16 @@ void CPicturesSet::StopParticles(int id) {
     picture_effects::Stop(e);
   });
 }
-// Videos have no class yet: the element keeps the file and the loop time.
+// Each Texture element of the id plays its own copy into its own picture (only those are updated);
+// one already playing is stopped first.
 void CPicturesSet::AttachVideo(int id, const char* file, int duration) {
   ForId(id, [&](PictureElement& e) {
     e.videoFile = file ? file : "";
     e.videoDuration = duration;
+    e.video.reset();
+    if (e.kind != PictureElementKind::Texture) return;
+    e.video.reset(new CVideoTexture());
+    e.video->Open(e.picture, file, duration);
   });
 }
 

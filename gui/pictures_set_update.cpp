@@ -5,6 +5,7 @@
 #include "gui/pictures_set.h"
 #include "gui/pictures_set_message.h"
 #include "gui/special_pictures_set.h"
+#include "media/video_texture.h"
 
 void CPicturesSet::Update(float dtIn, bool) {
   const double dt = dtIn;
@@ -35,8 +36,10 @@ void CPicturesSet::Update(float dtIn, bool) {
       case PictureElementKind::Psb:
         picture_effects::Update(e, dt);
         break;
+      case PictureElementKind::Texture:
+        if (e.video) e.video->Update();
+        break;
       default:
-        // Videos have no class yet; their elements only wait.
         break;
     }
     e.animator.Update(dt);

@@ -40,11 +40,14 @@ void CMiniGame::OpenCompleteDialog() {
   complete_->FadeIn(-1);
 }
 
-void CMiniGame::ShowHint(const char* file, int mode) {
+void CMiniGame::ShowHint(const char* file, int mode, bool placed, double x, double y) {
   if (hint_ || skip_ || closing_ || finishSent_) return;
   ScreenArgs args;
   args.name = file;
   args.number = mode;
+  args.placed = placed;
+  args.x = x;
+  args.y = y;
   hint_ = MakeScreen(ScreenKind::Hint, this, args);
 }
 

@@ -44,13 +44,15 @@ class CMiniGame : public CGameScreen {
   // The won dialog, faded in with its file's time.
   void OpenCompleteDialog();
   // A one-off hint pop-up with this screen as owner; nothing while one or the skip dialog is open,
-  // while the screen is leaving, or when the game has no hint pop-ups.
-  void ShowHint(const char* file, int mode);
+  // while the screen is leaving, or when the game has no hint pop-ups. Placed: its picture set is
+  // moved to (x, y).
+  void ShowHint(const char* file, int mode, bool placed = false, double x = 0, double y = 0);
   // Starts leaving: the closing flag and the main dialog's hide slide.
   void BeginClosing();
   // The closing step of every frame: end dialogs that have faded out go; once the screen is closing
-  // and the slide is over the main dialog fades out, and its fade-out tells the owner. A dialog with nothing left to fade (it never showed, or its fade-out time is 0)
-  // tells the owner at once. True when the owner has been told, so the frame must stop.
+  // and the slide is over the main dialog fades out, and its fade-out tells the owner. A dialog with nothing
+  // left to fade (it never showed, or its fade-out time is 0) tells the owner at once. True when the owner
+  // has been told, so the frame must stop.
   bool UpdateClosing();
   // Tells the owner the finish message, once. The owner may delete this screen in that call: nothing
   // of the screen may be touched by the caller after it.

@@ -34,7 +34,7 @@ std::string Below(std::string base, const char* rest) {
   return base + "/" + rest;
 }
 
-std::string ExecutableFolder() {
+std::string FindExecutableFolder() {
   std::string buf(256, '\0');
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
@@ -168,7 +168,11 @@ const std::string& ProgramFolder() {
     withSlash = configured + '/';
     return withSlash;
   }
-  static const std::string exeFolder = ExecutableFolder();
+  return ExecutableFolder();
+}
+
+const std::string& ExecutableFolder() {
+  static const std::string exeFolder = FindExecutableFolder();
   return exeFolder;
 }
 

@@ -14,6 +14,9 @@ namespace plat::fs {
 
 // The folder of the running executable with a trailing '/', or the configured program folder.
 const std::string& ProgramFolder();
+// The folder that holds the running executable itself, with a trailing '/': links to it are followed
+// (a launcher in bin/ that links to the program folder finds the folder, not bin/).
+const std::string& ExecutableFolder();
 // The folder for settings and profiles, with a trailing '/', created (mode 0700) when missing; "" when
 // it cannot be made.
 std::string UserFolder();

@@ -47,6 +47,7 @@ struct PlatformConfig {
   std::vector<DisplayMode> modesOverride;
   MessageBoxSink* messageBoxes = nullptr;
   UrlSink* urls = nullptr;  // opened web addresses go here instead of to the browser
+  std::function<void(const std::string& line)> log;  // the log; default: stderr, nothing when headless
   MessageSource* scriptedInput = nullptr;
   // Called with the back buffer at every present, numbered from 1; wantFrame picks the frames to read back.
   std::function<bool(uint64_t frame)> wantFrame;

@@ -14,6 +14,8 @@ struct ScreenArgs {
   int fileNumber = 0;  // match-3: the level file's number
   std::string name;    // hint file, story name
   bool overBoard = false;  // options and help opened over a match-3 level draw above its board
+  bool placed = false;     // hint pop-up: its picture set is moved to (x, y)
+  double x = 0, y = 0;
 };
 
 // Makes, starts (Init / Open / ShowPage with the owner) and returns the screen; null when it cannot.

@@ -12,11 +12,15 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libopenmpt-dev
   libfreetype-dev fonts-dejavu-core librsvg2-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream
 )
 [ "$preset" = clang ] && packages+=(clang)
+# cpack -G DEB computes the package's dependencies with dpkg-shlibdeps, which needs file.
+[ "$preset" = release ] && packages+=(dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class TiXmlDocument;
+#include "minigames/layout_file.h"
 
 struct FtdPictureEntry {
   bool coin = false;
@@ -30,11 +30,7 @@ int ClampFtdLevel(int level);
 // "ftd\<level>\<name>".
 std::string FtdPicturePath(int level, const std::string& name);
 
-enum class FtdLayoutRead {
-  Read,      // a layout of the level was read
-  NoLayout,  // the file was read but holds no layout of the level
-  NoFile,    // the file is missing or does not parse
-};
+using FtdLayoutRead = LayoutRead;
 
 // Every top-level `layout` whose `level` is this level is read; a later one starts the records again.
 // A `layout` without a readable integer level matches none. A `picture` without a `hidden` name, or

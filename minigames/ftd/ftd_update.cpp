@@ -2,20 +2,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "effects/bezier_trail.h"
-#include "effects/particle_description.h"
 #include "gui/pictures_set.h"
-#include "media/sound_sample.h"
 #include "minigames/ftd/ftd.h"
 #include "shell/profile_manager.h"
 
 namespace {
 constexpr double kBlendSeconds = 1.0;
-constexpr double kShowAfter = 0.5, kFirstHintAfter = 1.5;
+constexpr double kFirstHintAfter = 1.5;
 constexpr unsigned kCompleteMusicFadeMs = 700;
-// The charge spark: its vertical spread, and where it travels along the charge bar.
-constexpr double kSparkSpread = 25, kSparkRamp = 0.1;
-constexpr double kSparkX = 1142, kSparkTravel = 174, kSparkY = 723;
 }  // namespace
 
 void CFtd::OnMouseDown(double x, double y) {
@@ -34,7 +28,7 @@ void CFtd::OnMouseDown(double x, double y) {
   if (hit < 0) {
     // The panel under the picture holds the buttons: a press there is no guess.
     if (y >= kFtdPictureH) return;
-    if (waiting && !SampleIsPlaying(sounds_[static_cast<size_t>(FtdSound::Trail)])) Play(FtdSound::Miss);
+    if (waiting && !IsPlaying(FtdSound::Trail)) Play(FtdSound::Miss);
     return;
   }
   if (stuckTimer_ >= 0) stuckTimer_ = 0;
@@ -52,10 +46,9 @@ void CFtd::Update(double dtIn) {
   UpdateCharge(dt);
   UpdateTrail(dt);
   const bool allFound = UpdateRecords(dt);
+  ShowCoins();
   if (main_) {
     char text[16];
-    std::snprintf(text, sizeof text, "%d", g_profileManager ? g_profileManager->GetCoins() : 0);
-    main_->SetText(kCoinsText, text);
     std::snprintf(text, sizeof text, "%d", remaining_);
     main_->SetText(kRemainingText, text);
   }
@@ -68,42 +61,7 @@ void CFtd::Update(double dtIn) {
   UpdateStuckHint(dt);
   if (main_) main_->SetPostRenderCallback(&CFtd::DrawHook);
   UpdateStartTimer(dt);
-}
-
-void CFtd::UpdateCharge(double dt) {
-  if (!main_) return;
-  if (charge_ == 1.0) {
-    main_->SetVisible(kHintButton, true);
-    return;
-  }
-  charge_ = static_cast<float>(charge_) + static_cast<float>(dt) / static_cast<float>(kChargeSeconds);
-  double glow = kSparkSpread;
-  if (charge_ < kSparkRamp)
-    glow = charge_ * kSparkSpread / kSparkRamp;
-  else if (charge_ > 1 - kSparkRamp)
-    glow = (1 - charge_) * kSparkSpread / kSparkRamp;
-  if (chargeSpark_) chargeSpark_->OriginYAmplitude = static_cast<float>(std::max(glow, 0.0));
-  main_->SetPosition(kChargeSpark, charge_ * kSparkTravel + kSparkX, kSparkY);
-  if (charge_ >= 1.0) {
-    charge_ = 1.0;
-    main_->FireParticles(kReadyBurst);
-    main_->FireParticles(kReadyGlow);
-    main_->StopParticles(kChargeSpark);
-    Play(FtdSound::HintReady);
-  }
-  main_->SetSubRect(kChargeBar, 0, std::clamp(charge_, 0.0, 1.0), 0, 1);
-  main_->SetVisible(kHintButton, false);
-}
-
-void CFtd::UpdateTrail(double dt) {
-  if (!trail_) return;
-  trail_->Update(dt);
-  if (trail_->Arrived() && !trailArrivalHeard_) {
-    trailArrivalHeard_ = true;
-    Play(FtdSound::TrailArrived);
-    if (main_) main_->FireParticles(kHintFinish);
-  }
-  if (trail_->IsFinished()) trail_.reset();
+  UpdateGreeting();
 }
 
 bool CFtd::UpdateRecords(double dt) {
@@ -155,26 +113,9 @@ void CFtd::Complete() {
   OpenCompleteDialog();
 }
 
-bool CFtd::HintsWanted() const {
-  return level_ == 1 && g_profileManager && !g_profileManager->HintsDisabled();
-}
-
-void CFtd::UpdateStuckHint(double dt) {
-  if (stuckTimer_ < 0 || finished_) return;
-  stuckTimer_ += dt;
-  if (hint_) stuckTimer_ = 0;
-  if (stuckTimer_ > kStuckSeconds && !hint_ && HintsWanted()) {
-    ShowHint(kStuckHint, 0);
-    stuckTimer_ = -1;
-  }
-}
-
-void CFtd::UpdateStartTimer(double dt) {
-  if (startTimer_ < 0) return;
-  if (startTimer_ < kShowAfter && startTimer_ + dt >= kShowAfter && main_ && !closing_) main_->Show(-1);
-  startTimer_ += dt;
-  if (startTimer_ > kFirstHintAfter) {
-    startTimer_ = -1;
-    if (!hint_ && HintsWanted()) ShowHint(kFirstHint, 0);
-  }
+void CFtd::UpdateGreeting() {
+  if (startTimer_ <= kFirstHintAfter) return;
+  startTimer_ = -1;
+  if (!hint_ && level_ == 1 && g_profileManager && !g_profileManager->HintsDisabled())
+    ShowHint(kFirstHint, 0);
 }

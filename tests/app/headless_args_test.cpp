@@ -49,6 +49,13 @@ TEST(HeadlessArgs, HelpAsksForTheUsageThatNamesEveryFlag) {
     EXPECT_TRUE(ParseHeadlessArgs(line, &o, &err)) << line.back() << ": " << err;
     EXPECT_TRUE(o.help) << line.back();
   }
+  for (const auto& line : std::vector<std::vector<std::string>>{{"--version"}, {"--seed", "3", "--version", "-x"}}) {
+    HeadlessOptions o;
+    std::string err;
+    EXPECT_TRUE(ParseHeadlessArgs(line, &o, &err)) << err;
+    EXPECT_TRUE(o.version);
+    EXPECT_FALSE(o.help);
+  }
   HeadlessOptions o;
   std::string err;
   ASSERT_TRUE(ParseHeadlessArgs({"--frames", "5"}, &o, &err));
@@ -56,7 +63,7 @@ TEST(HeadlessArgs, HelpAsksForTheUsageThatNamesEveryFlag) {
   const std::string usage = HeadlessUsage();
   for (const char* flag :
        {"--frames", "--step-ms", "--desktop", "--program-folder", "--user-folder", "--seed", "--click",
-        "--key", "--text", "--screenshot", "--check-screen", "--pictures-set", "--help"})
+        "--key", "--text", "--screenshot", "--check-screen", "--pictures-set", "--version", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -60,6 +60,7 @@ class Lint {
     TexturePacks();
     Strings();
     Fonts();
+    HogLayouts();
     ProgramNames();
   }
 
@@ -181,6 +182,31 @@ class Lint {
       ReferFile(who, std::string("fonts\\") + fnt);
       FileSize(who, std::string("fonts\\") + fnt, CFont::kFileSize);
       if (!rm_.GetFont(name)) Problem(who + ": not loaded");
+    }
+  }
+
+  // "hog\layouts.xml": every picture it names, and a first level whose tutorial can be passed (it lets
+  // only the eleventh object be found first).
+  void HogLayouts() {
+    const char* file = "hog\\layouts.xml";
+    TiXmlDocument doc;
+    if (!files_.Has(file) || !CResourceManager::LoadXml(file, &doc)) return;
+    for (const TiXmlElement* layout = doc.FirstChildElement("layout"); layout;
+         layout = layout->NextSiblingElement("layout")) {
+      int level = 0;
+      layout->QueryIntAttribute("level", &level);
+      const std::string folder = "hog\\" + std::to_string(level) + "\\";
+      const std::string who = std::string(file) + ": level " + std::to_string(level);
+      ReferPicture(who, folder + Str(layout->Attribute("back")));
+      int pictures = 0;
+      for (const TiXmlElement* p = layout->FirstChildElement("picture"); p;
+           p = p->NextSiblingElement("picture")) {
+        ++pictures;
+        for (const char* key : {"hidden", "open", "hint_on"})
+          if (p->Attribute(key)) ReferPicture(who, folder + p->Attribute(key));
+      }
+      if (level == 1 && pictures < 11)
+        Problem(who + ": " + std::to_string(pictures) + " pictures; the tutorial waits for the eleventh");
     }
   }
 

@@ -121,6 +121,17 @@ const Spoilt kSpoilt[] = {
     {"FontFileOneByteShort",
      [](const ScratchFolder& g) { g.Write("fonts/text22.fnt", g.Read("fonts/text22.fnt").substr(1)); },
      R"(font 'FONT_text': 'fonts\text22.fnt' has 2047 bytes, not 2048)"},
+    {"HogTutorialObjectMissing",
+     [](const ScratchFolder& g) {
+       Replace(g, "hog/layouts.xml", "<picture hidden=\"o11.png\"", "<unused hidden=\"o11.png\"");
+       Replace(g, "hog/layouts.xml", "<picture hidden=\"o10.png\"", "<unused hidden=\"o10.png\"");
+     },
+     R"(hog\layouts.xml: level 1: 10 pictures; the tutorial waits for the eleventh)"},
+    {"HogIconCase",
+     [](const ScratchFolder& g) {
+       Replace(g, "hog/layouts.xml", R"(hint_on="i3.png")", R"(hint_on="I3.png")");
+     },
+     R"(picture 'hog\1\I3.png' is neither shipped nor a region (there is 'hog\1\i3.png'))"},
     {"ByteOrderMark",
      [](const ScratchFolder& g) { g.Write("strings.xml", "\xEF\xBB\xBF" + g.Read("strings.xml")); },
      "strings.xml: does not parse as XML"},

@@ -5,12 +5,9 @@
 #include "minigames/ftd/ftd.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/headless_runner.h"
@@ -19,42 +16,22 @@
 #include "gui/pictures_set.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
+#include "support/entry_run.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using mvtest::ReadWholeFile;
 
 // A player at the find-the-difference entry (position 11), past the introduction; pop-ups as asked.
 fs::path UserFolderAtTheEntry(const std::string& name, bool hints = false) {
-  const fs::path dir = fs::temp_directory_path() / ("mv_ftd_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "Profiles.dat")
-      << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
-         "<profile name=\"T\" level=\"11\" InitStatus=\"0\" EnabledHints=\""
-      << (hints ? 1 : 0) << "\" CoinsCount=\"7\" />\n";
-  return dir;
+  return mvtest::UserFolderAtEntry(
+      "ftd_" + name, 11, std::string("EnabledHints=\"") + (hints ? "1" : "0") + "\" CoinsCount=\"7\"");
 }
 
-HeadlessOptions Road(const fs::path& user, uint64_t frames) {
-  HeadlessOptions o;
-  o.frames = frames;
-  o.desktopW = 1366;
-  o.desktopH = 768;
-  o.seed = 9;
-  o.haveSeed = true;
-  o.userFolder = user.string() + "/";
-  AddKey(&o, 27, 65);           // the logo ends
-  AddClick(&o, 683, 384, 80);   // the loading screen is clicked through
-  AddClick(&o, 683, 325, 160);  // Play, once the menu has faded in
-  return o;
-}
+HeadlessOptions Road(const fs::path& user, uint64_t frames) { return mvtest::PlayFromEntry(user, frames, 9); }
 
 // Pixels of the top rows (clear of the end dialog) that differ between the two halves of a capture.
 int HalvesDifferIn(const fs::path& shot) {
@@ -150,7 +127,7 @@ TEST(FtdGame, EveryDifferenceFoundWinsTheGameAndTheProfileMovesOn) {
   // The patches make the halves differ; once found, the halves are alike.
   EXPECT_GT(HalvesDifferIn(user / "before.png"), 2000);
   EXPECT_EQ(HalvesDifferIn(user / "after.png"), 0);
-  const std::string profiles = ReadFile(user / "Profiles.dat");
+  const std::string profiles = ReadWholeFile(user / "Profiles.dat");
   EXPECT_NE(profiles.find("level=\"12\""), std::string::npos) << profiles;
   EXPECT_NE(profiles.find("HogCompleted=\"1\""), std::string::npos) << profiles;
   fs::remove_all(user);
@@ -219,7 +196,7 @@ TEST(FtdGame, TheGreetingAMissAHintAndASkipBringTheMenuBack) {
   EXPECT_EQ(seen.level, 12);
   EXPECT_FALSE(seen.anyScreen);
   EXPECT_TRUE(seen.menuBack);
-  const std::string profiles = ReadFile(user / "Profiles.dat");
+  const std::string profiles = ReadWholeFile(user / "Profiles.dat");
   EXPECT_NE(profiles.find("level=\"12\""), std::string::npos) << profiles;
   EXPECT_NE(profiles.find("HogCompleted=\"0\""), std::string::npos) << profiles;
   fs::remove_all(user);

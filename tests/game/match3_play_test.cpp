@@ -27,6 +27,7 @@
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/m3_neighbours.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_standart_item.h"
@@ -111,9 +112,10 @@ void Nudge(std::vector<HeadlessInput>* more, uint64_t frame) {
 }
 
 // No piece moves or waits on the board (flying tiles may still be on their way) and it takes the player's
-// input.
-bool Still(CM3& b) {
-  if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.bannerState != 0 || b.selection.selected)
+// input; unless `picked` allows it, no piece is picked either.
+bool Still(CM3& b, bool picked = false) {
+  if (!b.levelLoaded || !b.FlowTakesInput() || !b.IsInputEnabled() || b.bannerState != 0 ||
+      (b.selection.selected && !picked))
     return false;
   for (const auto& cell : b.cells) {
     if (!cell) continue;
@@ -314,14 +316,18 @@ class Player {
       TourStep(*b, frame, more);
       return true;
     }
-    // A selection the board kept after a refused swap (its second cell changed in between) is let go.
-    if (b->selection.selected && !b->selection.pressed && frame > busyUntil_ + 60) {
+    if (b->selection.selected && !b->selection.pressed && Still(*b, true) && !b->levelOver) {
+      // The first piece of the last swap went in a line that came about as it was clicked: the second
+      // click picked its neighbour, which is let go again.
       const CM3Cell* picked = b->Cell(b->selection.x, b->selection.y);
-      if (picked) Act(frame, [&] { Click(more, picked->screenX + b->cellW / 2, picked->screenY + b->cellH / 2, frame); });
+      if (picked)
+        Act(frame, [&] { Click(more, picked->screenX + b->cellW / 2, picked->screenY + b->cellH / 2, frame); });
       return true;
     }
     if (!Still(*b) || b->levelOver) return true;
-    const Swap s = choose ? choose(*b, frame) : ChooseSwap(*b, toWin_, &seed_);
+    Swap s;
+    if (choose) s = choose(*b, frame);
+    else if (!preferSwap || !preferSwap(*b, &s)) s = ChooseSwap(*b, toWin_, &seed_);
     if (s.x1 < 0) return true;  // the board reshuffles itself
     const CM3Cell* a = b->Cell(s.x1, s.y1);
     const CM3Cell* c = b->Cell(s.x2, s.y2);
@@ -340,6 +346,8 @@ class Player {
   std::function<bool(uint64_t frame, std::vector<HeadlessInput>* more, bool played)> atMenu;
   // The swap to make on a still board in place of the player's own choice.
   std::function<Swap(CM3& b, uint64_t frame)> choose;
+  // Or a swap the test wants made now before the player chooses; false leaves the choice to the player.
+  std::function<bool(CM3& b, Swap* swap)> preferSwap;
 
  private:
   enum class Tour { Menu, Options, Resume, Help, Done };
@@ -642,6 +650,91 @@ void ExpectPanelsShown(const Seen& seen, std::initializer_list<const char*> dial
   }
 }
 
+// Level 1's fog on (0, 3) and (7, 3). The player's first line goes beside one of them; the watch then
+// sees the cell's piece kept out of matches for 0.3 s and free at once after, and reads two frames a
+// second after the trigger, the second drawn without the fog's particles.
+class FogWatch {
+ public:
+  // A swap whose line reaches a fog cell, while no fog has been triggered.
+  bool Prefer(CM3& b, Swap* out) const {
+    if (cell_.first >= 0) return false;
+    for (int x = 0; x < kM3Columns; ++x)
+      for (int y = 0; y < kM3Rows; ++y)
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          if (!b.Cell(x, y) || !b.Cell(x + dx, y + dy) || !b.CanSwap(x, y, x + dx, y + dy)) continue;
+          CM3Item* grid[kM3CellCount];
+          b.CopyItemGrid(grid);
+          std::swap(grid[M3Index(x, y)], grid[M3Index(x + dx, y + dy)]);
+          unsigned char mask[kM3CellCount] = {};
+          if (b.FindMatches(grid, mask) == 0) continue;
+          for (const CM3Cell* fog : {b.Cell(0, 3), b.Cell(7, 3)})
+            if (fog && fog->fog.present && M3HasMaskedNeighbour(b, *fog, mask)) {
+              *out = {x, y, x + dx, y + dy, 0};
+              return true;
+            }
+        }
+    return false;
+  }
+
+  bool WantsImage(uint64_t f) const { return shotFrame && (f == shotFrame || f == shotFrame + 1); }
+  void OnImage(uint64_t f, const plat::Image& img) { (f == shotFrame ? withFog : withoutFog) = img; }
+
+  void AfterFrame(uint64_t f) {
+    CM3* b = Board();
+    if (!b || b->levelFileNumber != 1) return;
+    if (cell_.first < 0)
+      for (const auto& [x, y] : {std::pair{0, 3}, std::pair{7, 3}})
+        if (b->Cell(x, y) && b->Cell(x, y)->fog.dispersalTime > 0) cell_ = {x, y};
+    CM3Cell* cell = cell_.first >= 0 ? b->Cell(cell_.first, cell_.second) : nullptr;
+    if (!cell) return;
+    const double d = cell->fog.dispersalTime;
+    const bool free = b->IsStandardItemFree(cell->item.get());
+    if (d <= 0.3 && free) freedEarly = true;
+    if (d > 0.3 && free && freedAt < 0) freedAt = d;
+    if (!shotFrame && d >= 1.0) shotFrame = f + 1;
+    if (f == shotFrame) {
+      // The next frame is drawn without the fog.
+      centreY = cell->screenY + b->cellH / 2;
+      bandX = cell->screenX;
+      if (cell->fog.effect) emitterY = cell->fog.effect->Y();
+      stash_ = std::move(cell->fog.effect);
+    } else if (shotFrame && f == shotFrame + 1) {
+      cell->fog.effect = std::move(stash_);
+    }
+  }
+
+  // Where the frame with the fog is lighter than the one without, in the cell's column and beside it:
+  // the number of such pixels and their mean height.
+  void FogPixels(int* count, double* meanY) const {
+    *count = 0;
+    double sum = 0;
+    for (int y = 0; y < std::min(withFog.h, withoutFog.h); ++y)
+      for (int x = static_cast<int>(bandX) - 32; x < static_cast<int>(bandX) + 96; ++x) {
+        if (x < 0 || x >= std::min(withFog.w, withoutFog.w)) continue;
+        const uint32_t p = withFog.At(x, y), q = withoutFog.At(x, y);
+        bool lighter = true;
+        for (int shift = 0; shift < 24; shift += 8)
+          lighter =
+              lighter && static_cast<int>((p >> shift) & 255) > static_cast<int>((q >> shift) & 255) + 12;
+        if (!lighter) continue;
+        ++*count;
+        sum += y;
+      }
+    *meanY = *count ? sum / *count : 0;
+  }
+
+  bool Triggered() const { return cell_.first >= 0; }
+  bool freedEarly = false;
+  double freedAt = -1;  // the fog's dispersal time when the cell's piece was first free
+  uint64_t shotFrame = 0;
+  double centreY = 0, bandX = 0, emitterY = 0;
+  plat::Image withFog, withoutFog;
+
+ private:
+  std::pair<int, int> cell_{-1, -1};
+  std::unique_ptr<CParticleSystem> stash_;
+};
+
 TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
   // Lost: the three-move sample level in the moves-limit mode; the player first opens the menu, the
   // options and the help, and at the end quits from the result.
@@ -674,6 +767,8 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
                                      "CoinsCount=\"3\" />");
     Player player(true, 1);
     PlayerChange toT(1), back(0);
+    FogWatch fog;
+    player.preferSwap = [&](CM3& b, Swap* s) { return fog.Prefer(b, s); };
     std::string playing, shownAfter;
     player.atMenu = [&](uint64_t frame, std::vector<HeadlessInput>* more, bool played) {
       if ((played ? back : toT).Step(frame, more)) return true;
@@ -681,15 +776,38 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
       return false;
     };
     const HeadlessResult r = Play(user, &player, 4600, [&](HeadlessOptions* o) {
-      o->wantImage = [&](uint64_t f) { return f == toT.shotFrame || f == back.shotFrame; };
-      o->onImage = [&](uint64_t f, const plat::Image& img) { (f == toT.shotFrame ? toT : back).shot = img; };
-      o->afterFrame = [&](uint64_t) {
+      o->wantImage = [&](uint64_t f) { return f == toT.shotFrame || f == back.shotFrame || fog.WantsImage(f); };
+      o->onImage = [&](uint64_t f, const plat::Image& img) {
+        if (fog.WantsImage(f))
+          fog.OnImage(f, img);
+        else
+          (f == toT.shotFrame ? toT : back).shot = img;
+      };
+      o->afterFrame = [&](uint64_t f) {
         if (Board() && playing.empty()) playing = g_profileManager->GetName();
+        fog.AfterFrame(f);
       };
     });
     ASSERT_FALSE(r.failed) << SummaryLine(r);
     EXPECT_TRUE(toT.done);
     EXPECT_EQ(playing, "T");
+    // The line beside the fog triggered it; its piece stayed out of matches for 0.3 s and then joined in.
+    ASSERT_TRUE(fog.Triggered());
+    EXPECT_FALSE(fog.freedEarly);
+    EXPECT_GT(fog.freedAt, 0.3);
+    EXPECT_LT(fog.freedAt, 0.4);
+    // A second after the trigger the fog has drifted up: its emitter and the pixels it lightens are
+    // above the cell's centre.
+    ASSERT_GT(fog.withFog.w, 0);
+    ASSERT_GT(fog.withoutFog.w, 0);
+    if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+      plat::SavePng(fog.withFog, std::string(dir) + "/fog drifting.png");
+    EXPECT_LT(fog.emitterY, fog.centreY - 20);
+    int fogPixels = 0;
+    double fogY = 0;
+    fog.FogPixels(&fogPixels, &fogY);
+    EXPECT_GT(fogPixels, 200);
+    EXPECT_LT(fogY, fog.centreY - 10) << fogPixels << " pixels";
     ExpectPanelsShown(player.seen, {"level complete"});
     EXPECT_TRUE(player.seen.completeDialog);
     EXPECT_FALSE(player.seen.failedDialog);
@@ -731,6 +849,7 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   plat::Image withMenu, withoutMenu;
   double menuFade = -1;
   Box board;
+  int blackFogCells = 0;  // on level 3, untouched and drawn
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
     o->programFolder = game.string() + "/";
     o->wantImage = [&](uint64_t f) { return player.nextScreenFrame && f + 1 >= last(); };
@@ -738,6 +857,11 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
       (f + 1 == last() ? withMenu : withoutMenu) = img;
     };
     o->afterFrame = [&](uint64_t f) {
+      if (Board() && Board()->levelFileNumber == 3) {
+        blackFogCells = 0;
+        for (const auto& cell : Board()->cells)
+          if (cell && cell->InUntouchedBlackFog() && cell->blackFog.effect) ++blackFogCells;
+      }
       if (!player.nextScreenFrame || f + 1 != last() || !g_mainMenu || !g_mainMenu->logoMenu() || !Board())
         return;
       menuFade = g_mainMenu->logoMenu()->FadeValue();
@@ -753,11 +877,14 @@ TEST(Match3Play, TwoLevelsInARowWithTheTownsBuildStepBetween) {
   // The second win has no town step: the next entry of the sequence starts at once.
   EXPECT_EQ(player.seen.levelsStarted, 3);
   EXPECT_EQ(player.seen.lastLevel, 3);
+  EXPECT_EQ(blackFogCells, 6);  // level 3 starts under its black fog
   // ... and shows none of the menu.
   EXPECT_EQ(menuFade, 1.0);
   ASSERT_GT(withMenu.w, 0);
   ASSERT_GT(withoutMenu.w, 0);
   EXPECT_EQ(ChangedOutside(withMenu, withoutMenu, board), 0);
+  if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+    plat::SavePng(withoutMenu, std::string(dir) + "/level 3.png");
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("<level num=\"1\""), std::string::npos) << profile;

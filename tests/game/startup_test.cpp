@@ -1,4 +1,5 @@
 // Whole-program runs: the real entry, headless, on a manual clock.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "app/headless_runner.h"
 #include "app/program.h"
 #include "app/program_steps.h"
+#include "app/program_version.h"
 #include "app/veiled_app.h"
 #include "engine/process_flags.h"
 #include "engine/qor.h"
@@ -36,9 +38,9 @@ size_t IndexOf(const std::vector<std::string>& v, const std::string& s) {
 }
 
 // Each name of `order` is among the steps, after the one before it.
-void ExpectInOrder(const std::vector<std::string>& steps, std::initializer_list<const char*> order) {
+void ExpectInOrder(const std::vector<std::string>& steps, std::initializer_list<std::string> order) {
   size_t last = 0;
-  for (const char* s : order) {
+  for (const std::string& s : order) {
     const size_t i = IndexOf(steps, s);
     ASSERT_NE(i, std::string::npos) << s;
     EXPECT_GE(i, last) << s;
@@ -74,6 +76,10 @@ TEST(Startup, RunsTheFramesAndShutsDownInOrder) {
                g_soundManager || g_app);
   EXPECT_EQ(r.startupState, 5);  // logo, loading, game
   EXPECT_TRUE(r.messageBoxes.empty()) << SummaryLine(r);
+  // The log names the version the build was made as, before the frame loop starts.
+  EXPECT_THAT(ProgramVersion(), testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+  ExpectInOrder(r.log, {"Mirrowvale " + std::string(ProgramVersion()), "Application: Mirrowvale",
+                        "Entering the frame loop"});
 
   const std::vector<std::string>& steps = ProgramSteps();
   ExpectInOrder(steps, {"engine created", "engine initiated", "services created", "callbacks registered",
@@ -179,7 +185,7 @@ class Boxes final : public plat::MessageBoxSink {
   std::vector<std::string> seen;
 };
 
-// The engine exists but cannot be initiated (here its own sound layer, whose library is absent): the
+// The engine exists but cannot be initiated (here a desktop of unknown format, so no device): the
 // player is told, no service is made, and the engine is shut down and released; the entry returns 0.
 TEST(Startup, FailedInitiateTellsTheUserAndTearsDownTheEngine) {
   Boxes boxes;
@@ -190,7 +196,8 @@ TEST(Startup, FailedInitiateTellsTheUserAndTearsDownTheEngine) {
   cfg.messageBoxes = &boxes;
   cfg.userFolderOverride = testing::TempDir();
   ProgramHooks hooks;
-  hooks.beforeInitiate = [] { g_qor->System_SetStateBool(QOR_USESOUND, true); };
+  cfg.desktopOverride = plat::DisplayMode{1366, 768, 60, plat::PixelFormat::Unknown};
+  hooks.beforeInitiate = [] { g_qor->System_SetStateBool(QOR_WINDOWED, true); };
   bool servicesMade = false;
   hooks.afterServices = [&] { servicesMade = true; };
   EXPECT_EQ(RunProgram(cfg, hooks), 0);

@@ -1,6 +1,10 @@
 // The board's drawing order: what each of the 38 layers draws, where the cell pictures go, and the
 // opacities of the start fade, the pause banner, the scatter and a restart.
+#include <algorithm>
 #include <cmath>
+
+#include "effects/particle_description.h"
+#include "effects/particle_system.h"
 
 #include "render_fixture.h"
 
@@ -216,6 +220,40 @@ TEST_F(RenderLayersTest, RestartedLevelShowsItsBackgroundAtOnceWhilePiecesFadeIn
     EXPECT_NEAR(Alpha(Quads("ice")[0]), 0.25, 0.003);
     EXPECT_NEAR(Alpha(Quads("nofire")[0]), 0.25, 0.003);
   }
+}
+
+TEST_F(RenderLayersTest, FogDrawsAtLayer28AndBlackFogHidesTheRestOfLayer35) {
+  NamePictures();
+  ParticleDescription smoke;
+  smoke.Lifetime = -1;
+  smoke.nEmission = 100;
+  smoke.ParticleLifeMin = smoke.ParticleLifeMax = 1.0f;
+  smoke.ColorStartA = smoke.ColorEndA = 1.0f;
+  smoke.BlendMode = QOR_BLEND_DEFAULT;
+  smoke.texture = Picture("smoke", 64, 64);
+  board.graphics.fog.fog[0] = board.graphics.fog.blackFog = &smoke;
+  CM3Cell& fog = AddCell(0, 0);
+  CM3Cell& black = AddCell(1, 0);
+  black.attr.BlackFog = 1;
+  black.lock = {true, 2, 1.0};  // its blocker is left out while the black fog plays
+  board.StartFog(0, 0);
+  board.StartBlackFogEffect(1, 0);
+  fog.fog.effect->Update(0.5f);
+  black.blackFog.effect->Update(0.5f);
+  black.blackFog.opacity = 0.5f;
+  board.RenderBoard();
+  const std::vector<std::string> drawn = Drawn();
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "blocker2"), 0);
+  const std::vector<QorQuad> quads = Quads("smoke");
+  ASSERT_EQ(quads.size(), 100u);  // the particles of both
+  EXPECT_NEAR(Alpha(quads.front()), 1.0, 0.01);
+  EXPECT_NEAR(Alpha(quads.back()), 0.5, 0.01);  // the black fog's opacity
+  // Once the black fog has gone the blocker shows again.
+  black.blackFog.effect.reset();
+  engine.quads.clear();
+  board.RenderBoard();
+  const std::vector<std::string> after = Drawn();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "blocker2"), 1);
 }
 
 TEST_F(RenderLayersTest, WithoutALevelOnlyTheOverlayIsDrawn) {

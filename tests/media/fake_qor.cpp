@@ -71,7 +71,16 @@ int FakeQor::Texture_GetHeight(QorTexture tex, bool imageSize) {
   return imageSize ? it->second.pic.imageH : it->second.pic.surfaceH;
 }
 
+std::string FakeQor::Resource_MakePath(const char* filename) {
+  if (programFolder.empty() || !filename) return NullQor::Resource_MakePath(filename);
+  std::string path = programFolder + filename;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
 uint32_t* FakeQor::Texture_Lock(QorTexture tex, bool, int, int, int, int) {
+  lockers.push_back(std::this_thread::get_id());
   auto it = live_.find(tex);
   if (it == live_.end() || it->second.locked) return nullptr;
   it->second.locked = true;

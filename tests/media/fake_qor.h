@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/qor.h"
@@ -30,10 +31,15 @@ class FakeQor final : public NullQor {
   int resourceLoads = 0;
   int outstandingBuffers = 0;  // Resource_Load buffers not yet freed
   int screenW = 1366, screenH = 768;
+  float time = 0;                       // Timer_GetTime
+  std::string programFolder;            // when set, Resource_MakePath places names in it
+  std::vector<std::thread::id> lockers;  // the thread of every Texture_Lock
 
   void System_SetStateInt(int state, int value) override;
   int System_GetStateInt(int state) override;
   void* Resource_Load(const char* filename, uint32_t* size) override;
+  std::string Resource_MakePath(const char* filename) override;
+  float Timer_GetTime() override { return time; }
   void Resource_Free(void* data) override;
   void Gfx_RenderQuad(const QorQuad* quad) override { quads.push_back(*quad); }
   QorTexture Texture_Load(const char* filenameOrData, uint32_t size, bool mipmap) override;

@@ -5,81 +5,16 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "minigames/ftd/ftd.h"
-#include "support/png_file.h"
+#include "shipped_data.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path DataTree() {
-  if (const char* game = std::getenv("MV_GAME_DIR")) {
-    const fs::path p = fs::path(game) / ".." / "data" / "tree";
-    if (fs::is_directory(p)) return p.lexically_normal();
-  }
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "data" / "tree";
-}
-
-// A resource name ("ftd\1\back.png") as a path below the tree.
-fs::path InTree(const std::string& name) {
-  std::string rel = name;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  return DataTree() / rel;
-}
-
-bool LoadDoc(const std::string& name, TiXmlDocument* doc) {
-  std::ifstream in(InTree(name), std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  return !text.empty() && !doc->Error();
-}
-
-struct Listed {
-  std::string kind;
-  int z = 0;
-  int count = 0;
-};
-
-// Every element of the list by positive id, and the smallest and largest z of the others.
-std::map<int, Listed> Elements(const TiXmlDocument& doc, int* decorMinZ) {
-  std::map<int, Listed> ids;
-  *decorMinZ = 1 << 30;
-  const TiXmlElement* list = doc.FirstChildElement("ElementsList");
-  for (const TiXmlElement* el = list ? list->FirstChildElement() : nullptr; el;
-       el = el->NextSiblingElement()) {
-    int id = 0, z = 0;
-    el->QueryIntAttribute("id", &id);
-    el->QueryIntAttribute("z", &z);
-    if (id > 0) {
-      Listed& l = ids[id];
-      l.kind = el->Value();
-      l.z = z;
-      ++l.count;
-    } else if (std::string(el->Value()) != "Mask") {
-      *decorMinZ = std::min(*decorMinZ, z);
-    }
-  }
-  return ids;
-}
-
-bool PictureSize(const std::string& name, int* w, int* h) {
-  plat::image::DecodedImage img;
-  if (!mvtest::ReadPng(InTree(name).string(), &img)) return false;
-  *w = img.w;
-  *h = img.h;
-  return true;
-}
+using namespace mvtest;
 
 TEST(FtdData, TheDialogsCarryTheIdsTheGameDrives) {
   if (!fs::is_directory(DataTree())) GTEST_SKIP() << "no generated data tree";

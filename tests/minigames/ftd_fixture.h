@@ -23,7 +23,8 @@
 
 namespace mvtest {
 
-class FtdEngine final : public NullQor {
+// Also the hidden-object tests' engine: a picture may carry texels that Texture_Lock hands out.
+class FtdEngine : public NullQor {
  public:
   FtdEngine() : previous_(g_qor) { g_qor = this; }
   ~FtdEngine() override { g_qor = previous_; }
@@ -49,14 +50,38 @@ class FtdEngine final : public NullQor {
     auto it = names_.find(name ? name : "");
     return it == names_.end() ? 0 : it->second;
   }
-  int Texture_GetWidth(QorTexture t, bool) override { return sizes_.count(t) ? sizes_[t].first : 0; }
-  int Texture_GetHeight(QorTexture t, bool) override { return sizes_.count(t) ? sizes_[t].second : 0; }
+  // The same with texels on a surface of sw x sh (row pitch sw), as the GL layer's CPU copy keeps them.
+  void AddPicture(const std::string& name, int w, int h, std::vector<uint32_t> texels, int sw, int sh) {
+    AddPicture(name, w, h);
+    const QorTexture t = names_[name];
+    surfaces_[t] = {sw, sh};
+    texels_[t] = std::move(texels);
+  }
+  int Texture_GetWidth(QorTexture t, bool image) override { return Size(t, image).first; }
+  int Texture_GetHeight(QorTexture t, bool image) override { return Size(t, image).second; }
+  uint32_t* Texture_Lock(QorTexture t, bool, int, int, int, int) override {
+    auto it = texels_.find(t);
+    if (failLocks || it == texels_.end()) return nullptr;
+    ++locks;
+    return it->second.data();
+  }
+  void Texture_Unlock(QorTexture) override { ++unlocks; }
+
+  bool failLocks = false;
+  int locks = 0, unlocks = 0;
 
  private:
+  std::pair<int, int> Size(QorTexture t, bool image) {
+    if (!image && surfaces_.count(t)) return surfaces_[t];
+    return sizes_.count(t) ? sizes_[t] : std::pair<int, int>{0, 0};
+  }
+
   Qor* previous_;
   QorTexture next_ = 0x100;
   std::map<std::string, QorTexture> names_;
   std::map<QorTexture, std::pair<int, int>> sizes_;
+  std::map<QorTexture, std::pair<int, int>> surfaces_;
+  std::map<QorTexture, std::vector<uint32_t>> texels_;
 };
 
 // Hint pop-ups asked for, by file and mode.
@@ -100,8 +125,10 @@ class FtdTest : public ::testing::Test {
     // The charge spark needs a description that loads: a set skips an element whose description does not.
     InstallParticleReaders(*resources_);
     engine.files["particles\\hint_charge.psi"] =
-        "<ps Tex=\"particles\\spark.png\" BlendMode=\"1\" ParticleWidth=\"8\" ParticleHeight=\"8\" nEmission=\"10\""
-        " Lifetime=\"-1\" ParticleLifeMin=\"1\" ParticleLifeMax=\"1\" Direction=\"0\" Spread=\"0\" SpeedMin=\"0\""
+        "<ps Tex=\"particles\\spark.png\" BlendMode=\"1\" ParticleWidth=\"8\" ParticleHeight=\"8\" "
+        "nEmission=\"10\""
+        " Lifetime=\"-1\" ParticleLifeMin=\"1\" ParticleLifeMax=\"1\" Direction=\"0\" Spread=\"0\" "
+        "SpeedMin=\"0\""
         " SpeedMax=\"0\" GravityMin=\"0\" GravityMax=\"0\" RadialAccelMin=\"0\" RadialAccelMax=\"0\""
         " TangentialAccelMin=\"0\" TangentialAccelMax=\"0\" SizeStart=\"1\" SizeEnd=\"1\" SizeVar=\"0\""
         " SpinStart=\"0\" SpinEnd=\"0\" SpinVar=\"0\" ColorStartR=\"1\" ColorStartG=\"1\" ColorStartB=\"1\""

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "tools/datagen/output_tree.h"
 
@@ -100,7 +101,12 @@ bool ReadPng(const fs::path& path, Image* out, std::string* error) {
   return true;
 }
 
+// librsvg shares glib's state between handles, which is not safe to touch from several threads at
+// once: drawings are rendered one at a time, while the rest of a picture's work stays parallel.
+std::mutex g_rsvgMutex;
+
 bool RenderSvg(const fs::path& path, int width, int height, Image* out, std::string* error) {
+  std::lock_guard<std::mutex> lock(g_rsvgMutex);
   GError* gerr = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerr);
   if (!handle) {

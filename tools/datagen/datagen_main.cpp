@@ -1,6 +1,8 @@
 // mv_datagen [--fonts DIR] [--depfile FILE] DATA_DIR OUT_DIR
 // Makes the game's sample data from data/: see tools/datagen/generate.h for what it writes. The depfile
 // (for the build) names OUT_DIR/pack.lst as made from every file and folder the run read.
+// mv_datagen --theme-icons NAME OUT_DIR
+// Draws the desktop's icon files, OUT_DIR/hicolor/<N>x<N>/apps/NAME.png, from the window icon.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "tools/datagen/generate.h"
 #include "tools/datagen/output_tree.h"
+#include "tools/datagen/theme_icons.h"
 
 namespace {
 
@@ -32,6 +35,12 @@ bool WriteDepfile(const std::string& path, const std::filesystem::path& target,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--theme-icons") {
+    std::string error;
+    if (datagen::WriteThemeIcons(argv[3], argv[2], &error)) return 0;
+    std::fprintf(stderr, "mv_datagen: %s\n", error.c_str());
+    return 1;
+  }
   datagen::GenerateOptions opt;
   opt.fontsDir = "/usr/share/fonts/truetype/dejavu";
   std::string depfile;
@@ -45,7 +54,9 @@ int main(int argc, char** argv) {
     else n = 3;
   }
   if (n != 2) {
-    std::fprintf(stderr, "usage: mv_datagen [--fonts DIR] [--depfile FILE] DATA_DIR OUT_DIR\n");
+    std::fprintf(stderr,
+                 "usage: mv_datagen [--fonts DIR] [--depfile FILE] DATA_DIR OUT_DIR\n"
+                 "       mv_datagen --theme-icons NAME OUT_DIR\n");
     return 2;
   }
   opt.dataDir = positional[0];

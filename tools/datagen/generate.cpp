@@ -17,6 +17,7 @@
 #include "tools/datagen/picture.h"
 #include "tools/datagen/scene_gen.h"
 #include "tools/datagen/sound.h"
+#include "tools/datagen/video.h"
 #include "tools/datagen/texpack.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,7 @@ struct Manifest {
   LooseRules loose;
   SoundManifest sounds;
   SceneManifest scenes;
+  VideoManifest videos;
 };
 
 bool ReadManifests(const fs::path& dataDir, Manifest* m, std::vector<fs::path>* inputs, std::string* error) {
@@ -94,8 +96,10 @@ bool ReadManifests(const fs::path& dataDir, Manifest* m, std::vector<fs::path>* 
       if (!m->sounds.Add(e, error)) return false;
     } else if (IsSceneKind(e.kind)) {
       if (!m->scenes.Add(e, error)) return false;
+    } else if (IsVideoKind(e.kind)) {
+      if (!m->videos.Add(e, error)) return false;
     } else {
-      *error = e.where + ": unknown kind '" + e.kind + "' (picture, texpack, font, loose, sound, music, scene, scene_part)";
+      *error = e.where + ": unknown kind '" + e.kind + "' (picture, texpack, font, loose, sound, music, scene, scene_part, video)";
       return false;
     }
   }
@@ -257,7 +261,8 @@ bool Generate(const GenerateOptions& opt, GenerateReport* report, std::string* e
       !MakePictures(m, opt, &tree, &report->generated, &report->inputs, error) ||
       !MakeFonts(m, &faces, &tree, &report->generated, error) ||
       !MakeSounds(m.sounds, &tree, &report->generated, error) ||
-      !MakeScenes(m.scenes, m.pictures, &tree, &report->generated, error))
+      !MakeScenes(m.scenes, m.pictures, &tree, &report->generated, error) ||
+      !MakeVideos(m.videos, &tree, &report->generated, error))
     return false;
 
   for (const std::string& f : faces.Paths()) report->inputs.push_back(f);
