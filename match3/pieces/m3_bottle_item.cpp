@@ -154,8 +154,9 @@ void CM3BottleItem::Render(int layer) {
   if (done) o *= std::clamp(1.0 - markProgress, 0.0, 1.0);
   const M3StumpBottleGraphics& g = board->graphics.stumpBottle;
   const float s = static_cast<float>(0.5 + 0.1 * flash);
-  const Matrix3x3 m = Matrix3x3::Product(Matrix3x3::Product(Matrix3x3::Translation(-80, -125), Matrix3x3::Scaling(s, s)),
-                                         Matrix3x3::Translation(static_cast<float>(x + 30), static_cast<float>(y + 61)));
+  // Scaled about the picture's point (80, 125), which goes to (x + 30, y + 61); the first factor applies first.
+  const Matrix3x3 m = Matrix3x3::Translation(-80, -125) * Matrix3x3::Scaling(s, s) *
+                      Matrix3x3::Translation(static_cast<float>(x + 30), static_cast<float>(y + 61));
   auto both = [&](const CTextureInfo* pic) {
     if (!pic) return;
     pic->RenderTransformed(m, o);
@@ -163,9 +164,9 @@ void CM3BottleItem::Render(int layer) {
   };
   both(g.bottle);
   if (g.bottleLiquid && drops > 0) {
-    const Matrix3x3 liquid = Matrix3x3::Product(
-        Matrix3x3::Scaling(0.5f, static_cast<float>(drops) / kFull * 0.5f),
-        Matrix3x3::Translation(static_cast<float>(x - 10), static_cast<float>(y + 2 + 35 * (kFull - drops))));
+    const Matrix3x3 liquid =
+        Matrix3x3::Scaling(0.5f, static_cast<float>(drops) / kFull * 0.5f) *
+        Matrix3x3::Translation(static_cast<float>(x - 10), static_cast<float>(y + 2 + 35 * (kFull - drops)));
     g.bottleLiquid->RenderTransformed(liquid, o);
   }
   if (bubbles) bubbles->Render(o);

@@ -28,8 +28,11 @@
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_kaplja_item.h"
+#include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "match3/pieces/m3_stump_item.h"
 #include "media/sound_sample.h"
@@ -1227,6 +1230,96 @@ TEST(Match3Coins, OnTheSecondLevelTheHalvesSlideTogetherAndJoin) {
   ASSERT_TRUE(joined);
   const int red = (gold >> 16) & 255, blue = gold & 255;
   EXPECT_GT(red, blue + 60) << "a gold coin stands where the halves met: " << std::hex << gold;
+  fs::remove_all(user);
+}
+
+// A swap that counts without a line: a key beside a locked coin, a drop above a mould or a bottle, a
+// half beside its partner. x1 is -1 without one.
+Swap SpecialSwap(CM3& b) {
+  Swap found;
+  ForEachSwap(b, [&](int x, int y, int x2, int y2) {
+    if (found.x1 >= 0) return;
+    CM3Item* grid[kM3CellCount];
+    b.CopyItemGrid(grid);
+    std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
+    if (b.FindMatches(grid, nullptr) == 0 && b.SwapMakesMatch(x, y, x2, y2)) found = {x, y, x2, y2, 1};
+  });
+  return found;
+}
+
+// Level 3 played to its end: the player takes the swaps that count without a line (the key to its coin,
+// a drop onto the mould or into the bottle), then lines beside a plain coin, then lines that clear the
+// way of the second key or below a drop, else any line. The frames of a key sliding into its coin, a
+// drop falling into the mould and the bottle with its first drop are read back (its burst needs two
+// more drops than the coins take; the board tests see it).
+TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
+  const fs::path user = UserFolder("keys", "<profile name=\"T\" level=\"3\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  uint32_t seed = 3;
+  struct {
+    uint64_t keyFrame = 0, mouldFrame = 0, bottleFrame = 0;
+    bool keyShown = false, mouldShown = false, bottleShown = false;
+    int bottleDrops = 0, levelCoins = -1, totalBefore = -1;
+  } seen;
+  player.choose = [&](CM3& b, uint64_t) {
+    if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
+    const CellList coin = BesideCoins(b, kM3CoinPlain);
+    CellList way = {{1, 6}, {2, 6}, {3, 6}};
+    for (const auto& cell : b.cells)
+      if (cell && cell->GetItemKind() == kM3ItemKaplja)
+        for (int y = cell->y + 1; y < kM3Rows; ++y) way.push_back({cell->x, y});
+    const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      return (AnyMasked(mask, coin) ? 100 : 0) + (AnyMasked(mask, way) ? 10 : 0);
+    }, false);
+    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
+  };
+  const auto shown = [](const plat::Image& img, const char* name) {
+    if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/" + name + ".png");
+    return img.w > 0;
+  };
+  const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) {
+      return player.WantsPixels(f) || f == seen.keyFrame || f == seen.mouldFrame || f == seen.bottleFrame;
+    };
+    o->wantImage = [&](uint64_t f) { return f == seen.keyFrame || f == seen.mouldFrame || f == seen.bottleFrame; };
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      if (f == seen.keyFrame) seen.keyShown = shown(img, "key_sliding");
+      if (f == seen.mouldFrame) seen.mouldShown = shown(img, "drop_into_mould");
+      if (f == seen.bottleFrame) seen.bottleShown = shown(img, "bottle_filling");
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded || !g_profileManager) return;
+      if (seen.levelCoins < 0) {
+        seen.levelCoins = b->levelCoinTotal;
+        seen.totalBefore = g_profileManager->GetTotalCoins();
+      }
+      for (const auto& cell : b->cells) {
+        if (!cell) continue;
+        const CM3Item* p = cell->item.get();
+        if (const auto* key = dynamic_cast<const CM3KeyItem*>(p); key && key->sliding && key->endsAtCoin && !seen.keyFrame)
+          seen.keyFrame = f + 3;
+        if (const CM3BottleItem* bottle = M3BottleOf(cell.get())) {
+          seen.bottleDrops = std::max(seen.bottleDrops, bottle->drops);
+          if (bottle->drops == 1 && !seen.bottleFrame) seen.bottleFrame = f + 20;
+        }
+      }
+      for (const auto& d : b->dying)
+        if (const auto* drop = dynamic_cast<const CM3KapljaItem*>(d.get());
+            drop && drop->look == CM3KapljaItem::kGold && drop->fallingIn && !seen.mouldFrame)
+          seen.mouldFrame = f + 1;
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(player.seen.completeDialog);
+  EXPECT_TRUE(seen.keyShown) << "a key slid into its coin";
+  EXPECT_TRUE(seen.mouldShown) << "the drop fell into the mould";
+  EXPECT_TRUE(seen.bottleShown) << "the bottle filled";
+  EXPECT_GE(seen.bottleDrops, 1);
+  EXPECT_EQ(seen.levelCoins, 3);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("TotalCoinsCount=\"" + std::to_string(seen.totalBefore + 3) + "\""), std::string::npos) << profile;
+  EXPECT_EQ(player.seen.levelAfterEnd, 4) << profile;
   fs::remove_all(user);
 }
 

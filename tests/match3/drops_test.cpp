@@ -153,6 +153,26 @@ TEST_F(DropTest, ABottleBurstStopsAtAWallAndAtABoxShieldFacingIt) {
   EXPECT_TRUE(Piece(1, 3)->done);
 }
 
+TEST_F(DropTest, ABottleIsDrawnOverItsTwoCellsGrowingWithItsFlash) {
+  CM3BottleItem* bottle = Bottle(1, 1);
+  bottle->appear.appearing = false;
+  auto glass = engine.MakePicture(160, 250);
+  board.graphics.stumpBottle.bottle = glass.get();
+  for (const double flash : {0.0, 1.0}) {
+    SCOPED_TRACE(flash);
+    bottle->flash = flash;
+    engine.quads.clear();
+    bottle->Render(14);
+    board.Cell(1, 2)->item->Render(14);
+    ASSERT_FALSE(engine.quads.empty()) << "the upper piece draws, the lower one does not";
+    const double s = 0.5 + 0.1 * flash;
+    EXPECT_NEAR(engine.quads[0].v[0].x, CellX(1) + 30 - 80 * s, 0.01);
+    EXPECT_NEAR(engine.quads[0].v[0].y, CellY(1) + 61 - 125 * s, 0.01);
+    EXPECT_NEAR(engine.quads[0].v[2].y, CellY(1) + 61 + 125 * s, 0.01);
+  }
+  board.graphics.stumpBottle.bottle = nullptr;
+}
+
 class BottleLevelTest : public BoardTest {};
 
 TEST_F(BottleLevelTest, OfABottleOnTwoCellsOnlyTheUpperPieceIsDrawn) {
