@@ -284,7 +284,8 @@ class CM3 : public CGameScreen {
   int32_t bannerState = 0;  // 0 none, 1 fading out, 2 hidden, 3 fading back
   double bannerFade = 1.0;
   CMessage* owner = nullptr;
-  int32_t fireStartState = 0;
+  int32_t fireStartState = 0;  // the fire phase: 2 once no frozen coin is left
+  int32_t fireReach = 0;       // the largest reach of the fire since it last went out everywhere
   int32_t beetleSerial = 1;
   M3Flyers flyers;
   int32_t beetleCoins = 0;   // coins left by slain beetles

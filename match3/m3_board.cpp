@@ -79,6 +79,7 @@ void CM3::ClearBoard() {
   bannerState = 0;
   bannerFade = 1.0;
   fireStartState = 0;
+  fireReach = 0;
   beetleSerial = 1;
   beetleCoins = coinsOnBoard = 0;
   trunkHold = false;

@@ -232,6 +232,18 @@ class CM3Cell {
   // The flames of a DisableFire cell.
   std::unique_ptr<CParticleSystem> noFire[2];
 
+  // Fire in the cell: it lights after its ignite delay, burns for a number of moves and goes out.
+  struct Burning {
+    std::unique_ptr<CParticleSystem> flame[2];
+    int32_t state = 0;  // 0 not burning, 1 burning, 2 going out
+    int32_t movesLeft = 0;
+    int32_t burnSteps = 0;  // what moves left is reset to
+    double burnTimer = 0;   // seconds since the last move
+    double igniteDelay = 0;
+    double holdTime = 0;
+    int32_t reach = 0;  // cells from the fire source along the spread
+  } burning;
+
  private:
   static double WallStrength(const M3Wall& w) { return !w.present ? 0 : w.strength == 0 ? 1.0 : w.strength; }
 };

@@ -3,6 +3,7 @@
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_fire_source_item.h"
 #include "match3/pieces/m3_kaplja_item.h"
 #include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_leaf_item.h"
@@ -24,4 +25,5 @@ void M3RegisterPieceKinds() {
   M3RegisterKeyItem();
   M3RegisterKapljaItem();
   M3RegisterBottleItem();
+  M3RegisterFireSourceItem();
 }
