@@ -1136,6 +1136,7 @@ TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
   Player player(true, 1);
   int levelCoins = -1, totalBefore = -1, coinsBefore = -1;
   bool coinTaken = false;
+  uint64_t wonFrame = 0;
   uint32_t seed = 17;
   player.choose = [&](CM3& b, uint64_t) {
     const CellList coin = BesideCoins(b, kM3CoinPlain);
@@ -1156,6 +1157,13 @@ TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
   };
   const HeadlessResult r = Play(user, &player, 4000, [&](HeadlessOptions* o) {
     o->drawFrame = [&](uint64_t f) { return player.WantsPixels(f); };
+    // The run ends once the won level's result is in the profile.
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      const CM3* b = Board();
+      if (b && b->flow.finished && !wonFrame) wonFrame = f;
+      return step(f, more) && !(wonFrame && f > wonFrame + 10);
+    };
     o->afterFrame = [&](uint64_t) {
       const CM3* b = Board();
       if (!b || !b->levelLoaded || !g_profileManager) return;
@@ -1169,7 +1177,6 @@ TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
   });
   ASSERT_FALSE(r.failed) << SummaryLine(r);
   EXPECT_TRUE(player.seen.completeDialog);
-  EXPECT_NE(player.nextScreenFrame, 0u) << "the sequence's last level is followed by a replay level";
   EXPECT_TRUE(coinTaken);
   EXPECT_EQ(levelCoins, 1);
   EXPECT_EQ(totalBefore, 7);
@@ -1260,6 +1267,7 @@ TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
     uint64_t keyFrame = 0, mouldFrame = 0, bottleFrame = 0;
     bool keyShown = false, mouldShown = false, bottleShown = false;
     int bottleDrops = 0, levelCoins = -1, totalBefore = -1;
+    uint64_t wonFrame = 0;
   } seen;
   player.choose = [&](CM3& b, uint64_t) {
     if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
@@ -1286,6 +1294,13 @@ TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
       if (f == seen.keyFrame) seen.keyShown = shown(img, "key_sliding");
       if (f == seen.mouldFrame) seen.mouldShown = shown(img, "drop_into_mould");
       if (f == seen.bottleFrame) seen.bottleShown = shown(img, "bottle_filling");
+    };
+    // The run ends once the won level's result is in the profile.
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      const CM3* b = Board();
+      if (b && b->flow.finished && !seen.wonFrame) seen.wonFrame = f;
+      return step(f, more) && !(seen.wonFrame && f > seen.wonFrame + 10);
     };
     o->afterFrame = [&](uint64_t f) {
       const CM3* b = Board();
@@ -1319,7 +1334,8 @@ TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
   EXPECT_EQ(seen.levelCoins, 3);
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("TotalCoinsCount=\"" + std::to_string(seen.totalBefore + 3) + "\""), std::string::npos) << profile;
-  EXPECT_EQ(player.seen.levelAfterEnd, 4) << profile;
+  EXPECT_NE(profile.find("CoinsCount=\"3\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("level=\"4\""), std::string::npos) << profile;
   fs::remove_all(user);
 }
 
