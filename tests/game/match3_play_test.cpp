@@ -31,6 +31,7 @@
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_fire_source_item.h"
 #include "match3/pieces/m3_kaplja_item.h"
 #include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_standart_item.h"
@@ -1336,6 +1337,62 @@ TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
   EXPECT_NE(profile.find("TotalCoinsCount=\"" + std::to_string(seen.totalBefore + 3) + "\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("CoinsCount=\"3\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("level=\"4\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+// Level 4, the sequence's fifth entry: the player makes lines beside the torch at (1, 4). The matched
+// cells light in waves 0.2 s apart outward from it, the frozen coins beside them thaw, and once the last
+// has thawed the torch goes and the fire is out within about a second.
+TEST(Match3Coins, OnTheFourthLevelTheFireThawsTheFrozenCoinsAndDiesDownWithTheTorch) {
+  const fs::path user = UserFolder("fire", "<profile name=\"T\" level=\"5\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  const CellList besideTorch = {{2, 4}, {1, 5}, {1, 3}};
+  struct {
+    std::map<int, uint64_t> litAt;  // cell index: the frame it caught fire
+    uint64_t thawedFrame = 0, torchGoneFrame = 0, outFrame = 0;
+    bool twoWaves = false;
+  } seen;
+  uint64_t watched = 0;  // frames the board was there
+  player.choose = [&](CM3& b, uint64_t) {
+    if (seen.torchGoneFrame) return Swap{};
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      long n = 0;
+      for (const auto& c : besideTorch) n += AnyMasked(mask, {c}) ? 10 : 0;
+      return n + (AnyMasked(mask, {{2, 3}, {2, 5}, {1, 6}}) ? 1 : 0);
+    });
+  };
+  const HeadlessResult r = PlayFor(
+      user, &player, 2500,
+      [&](CM3& b) {
+        if (!b.levelLoaded) return;
+        const uint64_t f = ++watched;
+        bool burning = false;
+        for (const auto& cell : b.cells) {
+          if (!cell) continue;
+          burning |= cell->burning.state == 1;  // going out (2), only its last flames fade
+          const int i = M3Index(cell->x, cell->y);
+          if (cell->burning.state == 1 && !seen.litAt.count(i)) seen.litAt[i] = f;
+        }
+        for (const auto& [i, at] : seen.litAt)
+          for (const auto& [j, at2] : seen.litAt)
+            seen.twoWaves |= at2 >= at + 5 && at2 <= at + 7;  // 0.2 s at 33 ms a frame
+        bool frozen = false;
+        for (const auto& cell : b.cells)
+          if (const CM3CoinItem* c = M3CoinOf(cell.get())) frozen |= c->variant == kM3CoinFrozen;
+        if (!frozen && !seen.thawedFrame) seen.thawedFrame = f;
+        if (seen.thawedFrame && !seen.torchGoneFrame && b.Cell(1, 4)->GetItemKind() != kM3ItemFireSource)
+          seen.torchGoneFrame = f;
+        if (seen.torchGoneFrame && !burning && !seen.outFrame) seen.outFrame = f;
+      },
+      [&] { return seen.outFrame != 0; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_GE(seen.litAt.size(), 2u);
+  EXPECT_TRUE(seen.twoWaves) << "cells lit 0.2 s apart";
+  ASSERT_NE(seen.thawedFrame, 0u) << "the frozen coins thawed";
+  ASSERT_NE(seen.torchGoneFrame, 0u);
+  EXPECT_LE(seen.torchGoneFrame, seen.thawedFrame + 10) << "the torch goes with the last frozen coin";
+  ASSERT_NE(seen.outFrame, 0u);
+  EXPECT_LE(seen.outFrame, seen.torchGoneFrame + 45) << "the fire is out within about a second";
   fs::remove_all(user);
 }
 
