@@ -1,8 +1,9 @@
 // The frame of sample match-3 levels, headless over the built game with every service of the program
 // running:
-//   bench_frame [game folder] [frames, 2000] [level files, "largest,2,6"]
+//   bench_frame [game folder] [frames, 2000] [level files, "largest,2,4,5,6"]
 // - the levels: file numbers of "Level" entries of "level\levels.xml", comma-separated; "largest" is the
-//   entry whose board has the most cells (the busiest frame), 2 brings boxes, stones and a leaf, 6 stumps;
+//   entry whose board has the most cells (the busiest frame), 2 brings boxes, stones, a leaf and coins,
+//   4 a torch and its burning cells, 5 walking beetles, 6 stumps;
 // - a scripted player: whenever the board is still it makes the first swap that forms a line;
 // - per level and frame, the CPU time of CM3::Update and of drawing (the board and its game dialog into
 //   the engine's batch) and of the scene's end (the batch submitted to the device; with a software
@@ -152,6 +153,6 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string levels = argc > 3 ? argv[3] : "largest,2,6";
+  const std::string levels = argc > 3 ? argv[3] : "largest,2,4,5,6";
   return RunInsideProgram(argc, argv, 2000, [&](int frames) { return Bench(frames, levels); });
 }

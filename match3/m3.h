@@ -11,6 +11,7 @@
 #include "match3/m3_board_effect.h"
 #include "match3/m3_cell.h"
 #include "match3/m3_flow.h"
+#include "match3/m3_flyers.h"
 #include "match3/m3_grid.h"
 #include "match3/m3_item.h"
 #include "match3/m3_item_type.h"
@@ -80,6 +81,19 @@ class CM3 : public CGameScreen {
   void StartBlackFogEffect(int x, int y);
   void StartZhuk(int x, int y, int kind);
 
+  // --- beetles and their flights ----------------------------------------------------------------
+  // Sleeping beetles beside a masked cell (not behind a wall) wake; a kind-5 beetle wakes at any match.
+  void WakeZhuksByMask(const unsigned char* mask);
+  // A move that counted: every awake beetle may take its next step.
+  void TickZhuks();
+  // The slain beetle of `cell` takes the first free flyer slot (its animation moves there).
+  void AddFlyer(CM3Cell::Beetle& beetle);
+  void UpdateFlyers(double dt);
+  void RenderFlyers();
+  void FreeFlyers();
+  // After a beetle was slain: once none is left, the coins the beetles held unlock one by one.
+  void ShuffleCoins();
+
   // --- hazards in the cells: walls, fog, black fog (a match's reactions and a bonus blast's) ---
   // The boards walls (kind 3) around the matched cells break, with "box_explosion.ogg".
   void BreakWallsByMask(const unsigned char* mask);
@@ -131,6 +145,8 @@ class CM3 : public CGameScreen {
   void UpdateBoardRules();
   // Lines found on the board are marked for removal and their reactions run.
   void ResolveMatches();
+  // The reactions to the cells an explosion blasted (a bomb's, a bottle's), in their order.
+  void RunBlastReactions(const unsigned char* mask);
   // One step of falling, sliding and refilling from the top.
   void ApplyGravity();
   // New pieces appear in (x, y): nothing can ever fall into it from above.
@@ -268,8 +284,13 @@ class CM3 : public CGameScreen {
   int32_t bannerState = 0;  // 0 none, 1 fading out, 2 hidden, 3 fading back
   double bannerFade = 1.0;
   CMessage* owner = nullptr;
-  int32_t fireStartState = 0;
+  int32_t fireStartState = 0;  // the fire phase: 2 once no frozen coin is left
+  int32_t fireReach = 0;       // the largest reach of the fire since it last went out everywhere
   int32_t beetleSerial = 1;
+  M3Flyers flyers;
+  int32_t beetleCoins = 0;   // coins left by slain beetles
+  int32_t coinsOnBoard = 0;  // recounted by every coin scan; a pair of halves counts once
+  bool trunkHold = false;    // a trunk waits for the plain coins: they glow and hold still
   int32_t helpPage = 0;
 
   // The move count black fog last saw (255 before the first resolution of a level).

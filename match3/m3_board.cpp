@@ -79,7 +79,10 @@ void CM3::ClearBoard() {
   bannerState = 0;
   bannerFade = 1.0;
   fireStartState = 0;
+  fireReach = 0;
   beetleSerial = 1;
+  beetleCoins = coinsOnBoard = 0;
+  trunkHold = false;
   helpPage = 0;
   piecesFlying = false;
   blackFogMoves = 255;

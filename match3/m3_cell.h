@@ -7,6 +7,7 @@
 
 #include "effects/particle_system.h"
 #include "match3/m3_item.h"
+#include "media/scene_animation.h"
 
 // The integer attributes of a Cell element, named as the level file names them; 0 when absent.
 struct M3CellAttributes {
@@ -177,7 +178,36 @@ class CM3Cell {
   // Untouched black fog: the piece is dimmed and not free for matching.
   bool InUntouchedBlackFog() const { return attr.BlackFog != 0 && blackFog.level == 0; }
 
-  bool zhuk = false;  // a beetle sits in the cell
+  // The beetle of the cell (cleared when none is there). It is not a piece: it sits on the cell's piece
+  // and walks by moving its whole block to the next cell.
+  struct Beetle {
+    int32_t serial = 0;
+    int32_t state = 0;  // 0 none (or a walking beetle's reserved target), 1 appearing, 2 asleep, 3 awake, 4 walking
+    bool heldByCannon = false;
+    int32_t kind = 0;  // 1, 2: one hit; 3, 4: four; 2, 4 leave a coin; 5 wakes at any match
+    int32_t hitsLeft = 0;
+    std::unique_ptr<CSceneAnimation> animation;
+    int32_t targetX = 0, targetY = 0;
+    int32_t animationMode = 0;  // 2 after a walk started
+    double angle = 0, targetAngle = 0;  // degrees: 0 up, 90 left, 180 down, 270 right
+    double progress = 0;  // appearing: seconds; walking: 0..1
+    double timer = 0;     // seconds since the last move
+    int32_t idleCount = 0;
+    double flashTime = 0;
+    int32_t movesToWait = 0;
+    int32_t stepX = 0, stepY = 0, stepCount = 0;  // the remembered step
+    // Keeps the cell's piece out of the board scans; also set on a walking beetle's reserved target.
+    bool present = false;
+    // Where it was drawn last (the angle in radians), for its flight.
+    mutable double drawnX = 0, drawnY = 0, drawnAngle = 0;
+  } zhuk;
+  void UpdateZhuk(double dt);
+  void RenderZhuk(double alpha) const;
+  // A blast or shot on the cell: true when a beetle took it. `force` hurts a walking beetle anywhere.
+  bool HitZhuk(bool force);
+  // A beetle occupies the cell: appearing, asleep or awake, walking up to half way, or walking into it
+  // past half way.
+  bool IsZhukMoving() const;
 
   struct MatchFlash {
     double opacity = 0;
@@ -201,6 +231,18 @@ class CM3Cell {
 
   // The flames of a DisableFire cell.
   std::unique_ptr<CParticleSystem> noFire[2];
+
+  // Fire in the cell: it lights after its ignite delay, burns for a number of moves and goes out.
+  struct Burning {
+    std::unique_ptr<CParticleSystem> flame[2];
+    int32_t state = 0;  // 0 not burning, 1 burning, 2 going out
+    int32_t movesLeft = 0;
+    int32_t burnSteps = 0;  // what moves left is reset to
+    double burnTimer = 0;   // seconds since the last move
+    double igniteDelay = 0;
+    double holdTime = 0;
+    int32_t reach = 0;  // cells from the fire source along the spread
+  } burning;
 
  private:
   static double WallStrength(const M3Wall& w) { return !w.present ? 0 : w.strength == 0 ? 1.0 : w.strength; }

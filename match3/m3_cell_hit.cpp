@@ -51,7 +51,7 @@ void Remove(CM3& board, CM3Cell& cell) {
 
 // What happens to the cell when the blast comes from elsewhere; false when the blast ends here.
 bool TakeBlast(CM3& board, CM3Cell& cell, int fromX, int fromY) {
-  if (cell.zhuk && M3HitBeetle(cell)) return false;
+  if (cell.zhuk.present && M3HitBeetle(cell)) return false;
   if (cell.fog.present) {
     cell.fog.triggered = true;
     return true;

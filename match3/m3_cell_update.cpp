@@ -122,7 +122,7 @@ void CM3Cell::Update(double dt) {
   M3UpdateCellIce(board, *this, dt);
   M3UpdateCellFloorButton(*this, dt);
   M3RunCellStep(kM3CellBurning, *this, dt);
-  if (zhuk) M3RunCellStep(kM3CellBeetle, *this, dt);
+  if (zhuk.present) M3RunCellStep(kM3CellBeetle, *this, dt);
   M3UpdateCellNoFire(board, *this, dt);
   M3RunCellStep(kM3CellCannonTarget, *this, dt);
   M3UpdateCellFades(*this, dt);

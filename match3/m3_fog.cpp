@@ -39,7 +39,7 @@ void CM3::StartFog(int x, int y) {
 
 void CM3::ClearFogByMask(const unsigned char* mask) {
   for (auto& cell : cells) {
-    if (!cell || !cell->fog.present || cell->fog.dispersalTime != 0 || cell->zhuk || cell->lock.locked)
+    if (!cell || !cell->fog.present || cell->fog.dispersalTime != 0 || cell->zhuk.present || cell->lock.locked)
       continue;
     if (M3HasMaskedNeighbour(*this, *cell, mask)) cell->fog.triggered = true;
   }

@@ -51,13 +51,13 @@ bool CM3::IsStandardItemFree(const CM3Item* item) const {
   if (ColourOf(item) < 0) return false;  // no colour yet: matches nothing
   const CM3Cell* cell = Cell(item->fromX, item->fromY);
   if (!cell) return false;
-  return !cell->fog.blocking && !cell->InUntouchedBlackFog() && !cell->zhuk && !cell->lock.locked;
+  return !cell->fog.blocking && !cell->InUntouchedBlackFog() && !cell->zhuk.present && !cell->lock.locked;
 }
 
 bool CM3::IsSelectable(int x, int y) const {
   const CM3Cell* cell = Cell(x, y);
   if (!cell) return false;
-  if (cell->lock.locked || cell->InUntouchedBlackFog() || cell->zhuk || cell->IsBlocked() || cell->incoming ||
+  if (cell->lock.locked || cell->InUntouchedBlackFog() || cell->zhuk.present || cell->IsBlocked() || cell->incoming ||
       cell->ice.present || cell->fog.blocking)
     return false;
   const CM3Item* item = cell->item.get();

@@ -29,5 +29,5 @@ bool M3HasMaskedNeighbour(const CM3& board, const CM3Cell& cell, const unsigned 
 }
 
 bool M3ReactionReaches(const CM3Cell& cell) {
-  return !cell.fog.blocking && !cell.ice.present && !cell.zhuk && !cell.lock.locked;
+  return !cell.fog.blocking && !cell.ice.present && !cell.zhuk.present && !cell.lock.locked;
 }

@@ -23,6 +23,12 @@ constexpr M3ReactionStep kReactionOrder[] = {
 constexpr size_t kNoMatchReactionsFrom = 10;
 static_assert(kReactionOrder[kNoMatchReactionsFrom] == kM3ReactTrunks);
 
+// After an explosion: the coins and keys take it as a blast.
+constexpr M3ReactionStep kBlastReactionOrder[] = {
+    kM3ReactCoins,   kM3ReactKeys,   kM3ReactBonuses,      kM3ReactFire,          kM3ReactBeetles,
+    kM3ReactCannons, kM3ReactTrunks, kM3ReactBombButtons, kM3ReactToggleButtons, kM3ReactWalls,
+};
+
 void RunReactions(CM3& board, const M3Reaction& r, size_t from) {
   for (size_t i = from; i < std::size(kReactionOrder); ++i) M3RunReaction(kReactionOrder[i], board, r);
 }
@@ -47,6 +53,11 @@ void CM3::BreakChain(CM3Cell& cell, CM3Item& piece) {
 void CM3::UpdateBoardRules() {
   ResolveMatches();
   ApplyGravity();
+}
+
+void CM3::RunBlastReactions(const unsigned char* mask) {
+  const M3Reaction r{mask, false, movesMade, true};
+  for (M3ReactionStep step : kBlastReactionOrder) M3RunReaction(step, *this, r);
 }
 
 bool CM3::IsPlayerMoved(const CM3Item* piece) const {

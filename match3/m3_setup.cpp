@@ -224,5 +224,3 @@ void CM3::RerollStartPosition() {
     redrawOnly = nullptr;
   }
 }
-
-void CM3::StartZhuk(int x, int y, int kind) { (void)x, (void)y, (void)kind; }

@@ -1,5 +1,11 @@
 // The one list of the piece kinds on the board: a new kind adds its Register call here.
+#include "match3/pieces/m3_beetle.h"
+#include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_fire_source_item.h"
+#include "match3/pieces/m3_kaplja_item.h"
+#include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_leaf_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_standart_item.h"
@@ -14,4 +20,10 @@ void M3RegisterPieceKinds() {
   M3RegisterLeafItem();
   M3RegisterStumpItem();
   M3RegisterToggleButtonItem();
+  M3RegisterCoinItem();
+  M3RegisterBeetles();
+  M3RegisterKeyItem();
+  M3RegisterKapljaItem();
+  M3RegisterBottleItem();
+  M3RegisterFireSourceItem();
 }

@@ -28,7 +28,12 @@
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
 #include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_fire_source_item.h"
+#include "match3/pieces/m3_kaplja_item.h"
+#include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "match3/pieces/m3_stump_item.h"
 #include "media/sound_sample.h"
@@ -957,11 +962,12 @@ TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBo
     }
     for (const auto& [x, y] : {std::pair{6, 2}, std::pair{2, 6}}) {
       const M3Wall& w = x == 6 ? b.Cell(x, y)->bottomWall : b.Cell(x, y)->rightWall;
-      seen.boardsBroken |= !w.present || w.strength > 0;
+      seen.boardsBroken |= seen.broke && (!w.present || w.strength > 0);
     }
+    // The walls count in the order the player looks for their lines.
     for (const auto& [x, y] : stonesWall) {
       const CM3Item* p = b.Cell(x, y)->item.get();
-      seen.stonesMatched |= p && p->kind == kM3ItemStandart && p->done;
+      seen.stonesMatched |= seen.boardsBroken && p && p->kind == kM3ItemStandart && p->done;
     }
     seen.stonesStand = b.Cell(1, 1)->bottomWall.present && b.Cell(1, 1)->GetBottomWallKind() == kM3WallStones &&
                        b.Cell(5, 6)->rightWall.present;
@@ -1107,6 +1113,286 @@ TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
   EXPECT_EQ(before[1], 0);
   EXPECT_EQ(after[0], 0);
   EXPECT_GE(after[1], 10);
+  fs::remove_all(user);
+}
+
+uint32_t seedForHalves = 5;
+
+// The cells beside a coin of `variant` on the board.
+CellList BesideCoins(const CM3& b, int variant) {
+  CellList out;
+  for (const auto& cell : b.cells)
+    if (const CM3CoinItem* c = M3CoinOf(cell.get()); c && c->variant == variant)
+      for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}})
+        out.push_back({cell->x + dx, cell->y + dy});
+  return out;
+}
+
+// Level 17 played to its end: the player takes lines beside the coin first, then lines that clear tiles,
+// and, when no line clears a tile while tiles are left under locked cells, lines beside the toggle
+// buttons that open them.
+TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
+  const fs::path user = UserFolder("coin17", "<profile name=\"T\" level=\"16\" InitStatus=\"0\" EnabledHints=\"0\" "
+                                             "CoinsCount=\"4\" TotalCoinsCount=\"7\" />");
+  Player player(true, 1);
+  int levelCoins = -1, totalBefore = -1, coinsBefore = -1;
+  bool coinTaken = false;
+  uint64_t wonFrame = 0;
+  uint32_t seed = 17;
+  player.choose = [&](CM3& b, uint64_t) {
+    const CellList coin = BesideCoins(b, kM3CoinPlain);
+    const Swap forCoin = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coin); },
+                                  false);
+    if (forCoin.x1 >= 0) return forCoin;
+    const Swap forTiles = ChooseSwap(b, true, &seed);
+    bool lockedTiles = false;
+    for (const auto& cell : b.cells) lockedTiles |= cell && cell->lock.locked && cell->tile.present;
+    if (lockedTiles && forTiles.score < 1000000) {
+      // No line clears a tile: the toggle buttons open the locked ones.
+      const CellList buttons = {{4, 2}, {4, 4}, {3, 3}, {5, 3}, {4, 5}, {4, 7}, {3, 6}, {5, 6}};
+      const Swap press = BestSwap(
+          b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, buttons); }, false);
+      if (press.x1 >= 0) return press;
+    }
+    return forTiles;
+  };
+  const HeadlessResult r = Play(user, &player, 4000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) { return player.WantsPixels(f); };
+    // The run ends once the won level's result is in the profile.
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      const CM3* b = Board();
+      if (b && b->flow.finished && !wonFrame) wonFrame = f;
+      return step(f, more) && !(wonFrame && f > wonFrame + 10);
+    };
+    o->afterFrame = [&](uint64_t) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded || !g_profileManager) return;
+      if (levelCoins < 0) {
+        levelCoins = b->levelCoinTotal;
+        totalBefore = g_profileManager->GetTotalCoins();
+        coinsBefore = g_profileManager->GetCoins();
+      }
+      for (const auto& d : b->dying) coinTaken |= d && d->kind == kM3ItemCoin;
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(player.seen.completeDialog);
+  EXPECT_TRUE(coinTaken);
+  EXPECT_EQ(levelCoins, 1);
+  EXPECT_EQ(totalBefore, 7);
+  EXPECT_EQ(coinsBefore, 4);
+  // The collected coin counts for the player's total, the level's coin total for the coins; the
+  // profile is completed with the level's result.
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("CoinsCount=\"5\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("TotalCoinsCount=\"8\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("Completed=\"1\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("<level num=\"12\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+// The second level: the player swaps the left half with the piece beside it, the half slides into the
+// right one and they join into a plain coin at (4, 3), which the frame shows as a gold coin.
+TEST(Match3Coins, OnTheSecondLevelTheHalvesSlideTogetherAndJoin) {
+  const fs::path user = UserFolder("halves", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  bool swapped = false, slid = false, joined = false;
+  uint64_t shotFrame = 0;
+  uint32_t gold = 0;
+  player.choose = [&](CM3& b, uint64_t) {
+    if (!swapped && b.CanSwap(2, 3, 3, 3) && b.SwapMakesMatch(2, 3, 3, 3)) {
+      swapped = true;
+      return Swap{2, 3, 3, 3, 1};
+    }
+    return joined ? Swap{} : ChooseSwap(b, true, &seedForHalves);
+  };
+  const HeadlessResult r = Play(user, &player, 2500, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) { return f == shotFrame || player.WantsPixels(f); };
+    o->wantImage = [&](uint64_t f) { return f == shotFrame; };
+    o->onImage = [&](uint64_t, const plat::Image& img) {
+      const CM3* b = Board();
+      if (!b) return;
+      gold = img.At(static_cast<int>(b->Cell(4, 3)->screenX) + 20, static_cast<int>(b->Cell(4, 3)->screenY) + 32);
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/halves_joined.png");
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      for (const auto& cell : b->cells)
+        if (const CM3CoinItem* c = M3CoinOf(cell.get()); c && c->sliding) slid = true;
+      const CM3CoinItem* at = M3CoinOf(b->Cell(4, 3));
+      if (!joined && at && at->variant == kM3CoinPlain && !M3CoinOf(b->Cell(3, 3))) {
+        joined = true;
+        shotFrame = f + 2;
+      }
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      return !(shotFrame && f > shotFrame) && step(f, more);
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(swapped) << "the swap of the left half came up";
+  EXPECT_TRUE(slid);
+  ASSERT_TRUE(joined);
+  const int red = (gold >> 16) & 255, blue = gold & 255;
+  EXPECT_GT(red, blue + 60) << "a gold coin stands where the halves met: " << std::hex << gold;
+  fs::remove_all(user);
+}
+
+// A swap that counts without a line: a key beside a locked coin, a drop above a mould or a bottle, a
+// half beside its partner. x1 is -1 without one.
+Swap SpecialSwap(CM3& b) {
+  Swap found;
+  ForEachSwap(b, [&](int x, int y, int x2, int y2) {
+    if (found.x1 >= 0) return;
+    CM3Item* grid[kM3CellCount];
+    b.CopyItemGrid(grid);
+    std::swap(grid[M3Index(x, y)], grid[M3Index(x2, y2)]);
+    if (b.FindMatches(grid, nullptr) == 0 && b.SwapMakesMatch(x, y, x2, y2)) found = {x, y, x2, y2, 1};
+  });
+  return found;
+}
+
+// Level 3 played to its end: the player takes the swaps that count without a line (the key to its coin,
+// a drop onto the mould or into the bottle), then lines beside a plain coin, then lines that clear the
+// way of the second key or below a drop, else any line. The frames of a key sliding into its coin, a
+// drop falling into the mould and the bottle with its first drop are read back (its burst needs two
+// more drops than the coins take; the board tests see it).
+TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
+  const fs::path user = UserFolder("keys", "<profile name=\"T\" level=\"3\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  uint32_t seed = 3;
+  struct {
+    uint64_t keyFrame = 0, mouldFrame = 0, bottleFrame = 0;
+    bool keyShown = false, mouldShown = false, bottleShown = false;
+    int bottleDrops = 0, levelCoins = -1, totalBefore = -1;
+    uint64_t wonFrame = 0;
+  } seen;
+  player.choose = [&](CM3& b, uint64_t) {
+    if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
+    const CellList coin = BesideCoins(b, kM3CoinPlain);
+    CellList way = {{1, 6}, {2, 6}, {3, 6}};
+    for (const auto& cell : b.cells)
+      if (cell && cell->GetItemKind() == kM3ItemKaplja)
+        for (int y = cell->y + 1; y < kM3Rows; ++y) way.push_back({cell->x, y});
+    const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      return (AnyMasked(mask, coin) ? 100 : 0) + (AnyMasked(mask, way) ? 10 : 0);
+    }, false);
+    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
+  };
+  const auto shown = [](const plat::Image& img, const char* name) {
+    if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/" + name + ".png");
+    return img.w > 0;
+  };
+  const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) {
+      return player.WantsPixels(f) || f == seen.keyFrame || f == seen.mouldFrame || f == seen.bottleFrame;
+    };
+    o->wantImage = [&](uint64_t f) { return f == seen.keyFrame || f == seen.mouldFrame || f == seen.bottleFrame; };
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      if (f == seen.keyFrame) seen.keyShown = shown(img, "key_sliding");
+      if (f == seen.mouldFrame) seen.mouldShown = shown(img, "drop_into_mould");
+      if (f == seen.bottleFrame) seen.bottleShown = shown(img, "bottle_filling");
+    };
+    // The run ends once the won level's result is in the profile.
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      const CM3* b = Board();
+      if (b && b->flow.finished && !seen.wonFrame) seen.wonFrame = f;
+      return step(f, more) && !(seen.wonFrame && f > seen.wonFrame + 10);
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded || !g_profileManager) return;
+      if (seen.levelCoins < 0) {
+        seen.levelCoins = b->levelCoinTotal;
+        seen.totalBefore = g_profileManager->GetTotalCoins();
+      }
+      for (const auto& cell : b->cells) {
+        if (!cell) continue;
+        const CM3Item* p = cell->item.get();
+        if (const auto* key = dynamic_cast<const CM3KeyItem*>(p); key && key->sliding && key->endsAtCoin && !seen.keyFrame)
+          seen.keyFrame = f + 3;
+        if (const CM3BottleItem* bottle = M3BottleOf(cell.get())) {
+          seen.bottleDrops = std::max(seen.bottleDrops, bottle->drops);
+          if (bottle->drops == 1 && !seen.bottleFrame) seen.bottleFrame = f + 20;
+        }
+      }
+      for (const auto& d : b->dying)
+        if (const auto* drop = dynamic_cast<const CM3KapljaItem*>(d.get());
+            drop && drop->look == CM3KapljaItem::kGold && drop->fallingIn && !seen.mouldFrame)
+          seen.mouldFrame = f + 1;
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(player.seen.completeDialog);
+  EXPECT_TRUE(seen.keyShown) << "a key slid into its coin";
+  EXPECT_TRUE(seen.mouldShown) << "the drop fell into the mould";
+  EXPECT_TRUE(seen.bottleShown) << "the bottle filled";
+  EXPECT_GE(seen.bottleDrops, 1);
+  EXPECT_EQ(seen.levelCoins, 3);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("TotalCoinsCount=\"" + std::to_string(seen.totalBefore + 3) + "\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("CoinsCount=\"3\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("level=\"4\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+// Level 4, the sequence's fifth entry: the player makes lines beside the torch at (1, 4). The matched
+// cells light in waves 0.2 s apart outward from it, the frozen coins beside them thaw, and once the last
+// has thawed the torch goes and the fire is out within about a second.
+TEST(Match3Coins, OnTheFourthLevelTheFireThawsTheFrozenCoinsAndDiesDownWithTheTorch) {
+  const fs::path user = UserFolder("fire", "<profile name=\"T\" level=\"5\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  const CellList besideTorch = {{2, 4}, {1, 5}, {1, 3}};
+  struct {
+    std::map<int, uint64_t> litAt;  // cell index: the frame it caught fire
+    uint64_t thawedFrame = 0, torchGoneFrame = 0, outFrame = 0;
+    bool twoWaves = false;
+  } seen;
+  uint64_t watched = 0;  // frames the board was there
+  player.choose = [&](CM3& b, uint64_t) {
+    if (seen.torchGoneFrame) return Swap{};
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      long n = 0;
+      for (const auto& c : besideTorch) n += AnyMasked(mask, {c}) ? 10 : 0;
+      return n + (AnyMasked(mask, {{2, 3}, {2, 5}, {1, 6}}) ? 1 : 0);
+    });
+  };
+  const HeadlessResult r = PlayFor(
+      user, &player, 2500,
+      [&](CM3& b) {
+        if (!b.levelLoaded) return;
+        const uint64_t f = ++watched;
+        bool burning = false;
+        for (const auto& cell : b.cells) {
+          if (!cell) continue;
+          burning |= cell->burning.state == 1;  // going out (2), only its last flames fade
+          const int i = M3Index(cell->x, cell->y);
+          if (cell->burning.state == 1 && !seen.litAt.count(i)) seen.litAt[i] = f;
+        }
+        for (const auto& [i, at] : seen.litAt)
+          for (const auto& [j, at2] : seen.litAt)
+            seen.twoWaves |= at2 >= at + 5 && at2 <= at + 7;  // 0.2 s at 33 ms a frame
+        bool frozen = false;
+        for (const auto& cell : b.cells)
+          if (const CM3CoinItem* c = M3CoinOf(cell.get())) frozen |= c->variant == kM3CoinFrozen;
+        if (!frozen && !seen.thawedFrame) seen.thawedFrame = f;
+        if (seen.thawedFrame && !seen.torchGoneFrame && b.Cell(1, 4)->GetItemKind() != kM3ItemFireSource)
+          seen.torchGoneFrame = f;
+        if (seen.torchGoneFrame && !burning && !seen.outFrame) seen.outFrame = f;
+      },
+      [&] { return seen.outFrame != 0; });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_GE(seen.litAt.size(), 2u);
+  EXPECT_TRUE(seen.twoWaves) << "cells lit 0.2 s apart";
+  ASSERT_NE(seen.thawedFrame, 0u) << "the frozen coins thawed";
+  ASSERT_NE(seen.torchGoneFrame, 0u);
+  EXPECT_LE(seen.torchGoneFrame, seen.thawedFrame + 10) << "the torch goes with the last frozen coin";
+  ASSERT_NE(seen.outFrame, 0u);
+  EXPECT_LE(seen.outFrame, seen.torchGoneFrame + 45) << "the fire is out within about a second";
   fs::remove_all(user);
 }
 

@@ -24,18 +24,6 @@ class BlockerTest : public RulesTest {
     board.levelStart.running = false;
     SetTypes({1, 1, 1, 1, 1});
   }
-  template <class Piece, class... Args>
-  Piece* Place(int x, int y, Args... args) {
-    CM3Cell* cell = board.Cell(x, y);
-    if (!cell) cell = &AddCell(x, y);
-    auto piece = std::make_unique<Piece>(args...);
-    piece->fromX = piece->toX = x;
-    piece->fromY = piece->toY = y;
-    board.CellToScreen(x, y, &piece->x, &piece->y);
-    Piece* raw = piece.get();
-    cell->item = std::move(piece);
-    return raw;
-  }
   // The piece of (x, y) has left its cell for the dying list, and is dead (to be let go) within a few
   // updates there.
   bool Gone(int x, int y, CM3Item* piece) const {
@@ -111,7 +99,7 @@ const Keeper kKeepers[] = {
     {"wall", [](CM3& b) { b.Cell(1, 0)->bottomWall.present = true; }},
     {"fog", [](CM3& b) { b.Cell(1, 1)->fog.blocking = true; }},
     {"ice", [](CM3& b) { b.Cell(1, 1)->ice.present = true; }},
-    {"beetle", [](CM3& b) { b.Cell(1, 1)->zhuk = true; }},
+    {"beetle", [](CM3& b) { b.Cell(1, 1)->zhuk.present = true; }},
     {"toggle lock", [](CM3& b) { b.Cell(1, 1)->lock.locked = true; }},
 };
 

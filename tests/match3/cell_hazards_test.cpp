@@ -67,7 +67,7 @@ TEST_F(HazardsTest, NeighboursStopAtWallsAndHolesAndReactionsSkipCoveredCells) {
       {"fog", [](CM3Cell& k) { k.fog.blocking = true; }, false},
       {"fog gone but its particles drifting", [](CM3Cell& k) { k.fog.present = false; }, true},
       {"ice", [](CM3Cell& k) { k.ice.present = true; }, false},
-      {"beetle", [](CM3Cell& k) { k.zhuk = true; }, false},
+      {"beetle", [](CM3Cell& k) { k.zhuk.present = true; }, false},
       {"toggle lock", [](CM3Cell& k) { k.lock.locked = true; }, false},
       {"black fog is no cover", [](CM3Cell& k) { k.attr.BlackFog = 1; }, true},
   };
@@ -152,7 +152,7 @@ TEST_F(HazardsTest, FogClearsBesideAMatchNotAcrossAWallAndBlocksItsCellForAFurth
   EXPECT_EQ(board.Cell(1, 2)->fog.riseAcceleration, 2.0);
   EXPECT_EQ(board.Cell(2, 0)->fog.riseAcceleration, 3.5);
   board.Cell(1, 1)->bottomWall = {true, kM3WallPlain, 0};
-  board.Cell(2, 0)->zhuk = true;
+  board.Cell(2, 0)->zhuk.present = true;
   EXPECT_FALSE(board.IsStandardItemFree(Piece(0, 0)));
   EXPECT_FALSE(board.IsSelectable(0, 0));
 

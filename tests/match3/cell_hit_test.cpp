@@ -147,11 +147,12 @@ TEST_F(CellHitTest, LockedCellsBeetlesAndPiecesThatStopBlastsEndIt) {
   EXPECT_FALSE(C(0, 0).hitThisTurn);  // nothing at all happens
 
   // A beetle that takes the blast keeps everything else of the cell as it was.
+  (void)M3PieceKindOf(kM3ItemStandart);  // the table registers first, so that the stand-in below stays
   M3BoardSteps& steps = M3EditBoardSteps();
   auto* savedBeetle = steps.hitBeetle;
   steps.hitBeetle = [](CM3Cell&) { return true; };
   Put(2, 1, 0);
-  C(2, 1).zhuk = true;
+  C(2, 1).zhuk.present = true;
   C(2, 1).fog.present = true;
   C(2, 1).Hit(0, 0, 0, false);
   steps.hitBeetle = savedBeetle;

@@ -11,6 +11,7 @@
 
 #include "item_fixture.h"
 #include "match3/m3.h"
+#include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_standart_item.h"
 
 namespace mvtest {
@@ -25,6 +26,11 @@ class KindPiece final : public CM3Item {
 
 class RulesTest : public ItemBoardTest {
  public:
+  // For the tables of cases that build their boards in lambdas.
+  using ItemBoardTest::AddCell;
+  using ItemBoardTest::board;
+  using ItemBoardTest::Put;
+
   void SetUp() override {
     ItemBoardTest::SetUp();
     SetTypes({1, 1, 1, 1, 1});
@@ -55,6 +61,25 @@ class RulesTest : public ItemBoardTest {
     board.CellToScreen(x, y, &piece->x, &piece->y);
     cell->item = std::move(piece);
     return cell->item.get();
+  }
+  // A piece of class Piece, made with args, resting in (x, y), the cell made if needed.
+  template <class Piece, class... Args>
+  Piece* Place(int x, int y, Args... args) {
+    CM3Cell* cell = board.Cell(x, y);
+    if (!cell) cell = &AddCell(x, y);
+    auto piece = std::make_unique<Piece>(args...);
+    piece->fromX = piece->toX = x;
+    piece->fromY = piece->toY = y;
+    board.CellToScreen(x, y, &piece->x, &piece->y);
+    Piece* raw = piece.get();
+    cell->item = std::move(piece);
+    return raw;
+  }
+  // A coin of `variant` resting in (x, y), with its effects started.
+  CM3CoinItem* PutCoin(int x, int y, int variant) {
+    CM3CoinItem* coin = Place<CM3CoinItem>(x, y);
+    coin->SetVariant(variant);
+    return coin;
   }
   // The centre of cell (x, y) on the screen.
   double CentreX(int x) const { return CellX(x) + 32; }

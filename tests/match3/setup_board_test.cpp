@@ -46,18 +46,17 @@ TEST_F(SetupBoardTest, OnePiecePerCellByPrecedence) {
   const CM3StandartItem* p = Standard(b.Cell(0, 0));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->colour, 1);
-  EXPECT_EQ(b.levelCoinTotal, 0);  // no coin was made
+  EXPECT_EQ(b.levelCoinTotal, 1);  // only the coin of (2, 0) was made
   ASSERT_NE(Standard(b.Cell(1, 0)), nullptr);
   EXPECT_EQ(Standard(b.Cell(1, 0))->colour, 0);
   EXPECT_TRUE(b.Cell(1, 0)->tile.present);
   EXPECT_EQ(b.Cell(1, 0)->tile.colour, 3);
   EXPECT_EQ(b.Cell(1, 0)->tile.opacity, 1.0);
   EXPECT_NE(Standard(b.Cell(3, 0)), nullptr);
-  // Pieces whose class the board does not have yet leave their cell empty, for the refill.
   ASSERT_NE(b.Cell(2, 0), nullptr);
-  EXPECT_EQ(b.Cell(2, 0)->item, nullptr);
+  EXPECT_EQ(b.Cell(2, 0)->GetItemKind(), kM3ItemCoin);
   ASSERT_NE(b.Cell(4, 0), nullptr);
-  EXPECT_EQ(b.Cell(4, 0)->item, nullptr);
+  EXPECT_EQ(b.Cell(4, 0)->GetItemKind(), kM3ItemKaplja);
 }
 
 // A bomb or bomb button of any group value is made by its kind's maker with the cell's attributes;

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"bonus", [](ToggleTest& t, CM3&) { t.PutKind(1, 1, kM3ItemBonus); }, true},
         PressCase{"neighbour_fog", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->fog.blocking = true; }, false},
         PressCase{"neighbour_ice", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->ice.present = true; }, false},
-        PressCase{"neighbour_beetle", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->zhuk = true; }, false},
+        PressCase{"neighbour_beetle", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->zhuk.present = true; }, false},
         PressCase{"neighbour_locked", [](ToggleTest&, CM3& b) { b.Cell(1, 1)->lock.locked = true; }, false},
         PressCase{"button_fog", [](ToggleTest&, CM3& b) { b.Cell(2, 1)->fog.blocking = true; }, false},
         PressCase{"button_ice", [](ToggleTest&, CM3& b) { b.Cell(2, 1)->ice.present = true; }, false},
