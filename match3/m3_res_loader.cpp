@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "effects/lightning.h"
 #include "media/resource_manager.h"
 #include "media/sound_manager.h"
 
@@ -24,8 +25,11 @@ ParticleDescription* M3ResourceLoader::Particle(const char* name) {
 BeamParticleInfo* M3ResourceLoader::Beam(const char* name) {
   return Note(name, g_resourceManager ? g_resourceManager->GetBeamParticleInfo(name) : nullptr);
 }
-const FileData* M3ResourceLoader::Raw(const char* name) {
-  return Note(name, g_resourceManager ? g_resourceManager->GetFileData(name) : nullptr);
+bool M3ResourceLoader::Lightning(const char* name, LightningParams* out) {
+  requested.emplace_back(name);
+  const bool ok = out && CLightning::LoadParams(*out, name);
+  if (!ok) ++missing;
+  return ok;
 }
 CFont* M3ResourceLoader::Font(const char* name) {
   return Note(name, g_resourceManager ? g_resourceManager->GetFont(name) : nullptr);

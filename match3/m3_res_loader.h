@@ -10,7 +10,7 @@ class CFont;
 class CSoundSample;
 struct ParticleDescription;
 struct BeamParticleInfo;
-struct FileData;
+struct LightningParams;
 
 class M3ResourceLoader {
  public:
@@ -18,7 +18,8 @@ class M3ResourceLoader {
   CScene2D* Scene(const char* name);
   ParticleDescription* Particle(const char* name);  // sprite description (.psi)
   BeamParticleInfo* Beam(const char* name);         // beam description (.psb)
-  const FileData* Raw(const char* name);
+  // A lightning description read into out; false (and counted missing) when it does not load.
+  bool Lightning(const char* name, LightningParams* out);
   CFont* Font(const char* name);
   CSoundSample* Sound(const char* name);  // below the sound folder
   // printf-style name with one number.

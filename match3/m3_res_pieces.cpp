@@ -54,7 +54,7 @@ void LoadM3TrunkToggleGraphics(M3TrunkToggleGraphics& g, M3ResourceLoader& l) {
         l.Texture(M3ResourceLoader::Numbered("graph\\m3\\border\\toggle_activation_cell%d.png", n + 1).c_str());
   }
   g.toggleIdle = l.Particle("particles\\toggle_button_ps1.psi");
-  g.toggleLightning = l.Raw("particles\\red.lfx");
+  l.Lightning("particles\\red.lfx", &g.lightning);
 }
 
 void LoadM3CannonGraphics(M3CannonGraphics& g, M3ResourceLoader& l) {

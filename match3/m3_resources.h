@@ -2,6 +2,7 @@
 // What the match-3 board keeps of the resource manager and the sound manager for itself, its cells
 // and its pieces: fetched once when the screen starts, not owned, null where a resource is missing
 // (drawing or playing a null entry does nothing). One group per user.
+#include "effects/lightning_params.h"
 #include "match3/fragment_burst.h"
 #include "match3/m3_grid.h"
 
@@ -11,7 +12,6 @@ class CFont;
 class CSoundSample;
 struct ParticleDescription;
 struct BeamParticleInfo;
-struct FileData;
 
 struct M3HintGraphics {
   CTextureInfo* arrowBottom = nullptr;
@@ -51,7 +51,7 @@ struct M3TrunkToggleGraphics {
   CTextureInfo* toggleBlocker[kButtons] = {};
   CTextureInfo* toggleActivation[kButtons] = {};
   ParticleDescription* toggleIdle = nullptr;
-  const FileData* toggleLightning = nullptr;  // the lightning description's bytes
+  LightningParams lightning;  // the star's bolts copy it; without a texture they draw nothing
 };
 
 struct M3CannonGraphics {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "effects/beam_particle_info.h"
+#include "effects/lightning.h"
 #include "effects/particle_info.h"
 #include "effects/particle_system.h"
 #include "particle_fixture.h"
@@ -71,7 +72,7 @@ class ParticleSample : public ParticleTest {
       if (!std::filesystem::exists(kData / folder)) continue;
       for (const auto& e : std::filesystem::directory_iterator(kData / folder)) {
         const std::string ext = e.path().extension().string();
-        if (ext != ".psi" && ext != ".psb" && ext != ".cps") continue;
+        if (ext != ".psi" && ext != ".psb" && ext != ".cps" && ext != ".lfx") continue;
         qor->files[GameName(e.path())] = Slurp(e.path());
       }
     }
@@ -96,11 +97,16 @@ TEST_F(ParticleSample, EveryDescriptionReadsAndShowsSomething) {
       ASSERT_NE(b, nullptr);
       EXPECT_GT(b->nEmission, 0);
       EXPECT_TRUE(b->Lifetime == -1 || b->Lifetime > 0);
+    } else if (name.ends_with(".lfx")) {
+      LightningParams p;
+      EXPECT_TRUE(CLightning::LoadParams(p, name.c_str()));
+      EXPECT_GT(p.initialBranchCount, 0);
     } else {
       EXPECT_NE(resources->GetParticleInfo(name.c_str()), nullptr);
     }
   }
   EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_TRUE(qor->files.count("particles\\red.lfx")) << "the star's bolt";
 }
 
 TEST_F(ParticleSample, FiniteAndEndlessAsTheirOwnersNeed) {
