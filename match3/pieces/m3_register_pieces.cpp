@@ -1,4 +1,5 @@
 // The one list of the piece kinds on the board: a new kind adds its Register call here.
+#include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_leaf_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
@@ -14,4 +15,5 @@ void M3RegisterPieceKinds() {
   M3RegisterLeafItem();
   M3RegisterStumpItem();
   M3RegisterToggleButtonItem();
+  M3RegisterBonusItem();
 }
