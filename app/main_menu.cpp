@@ -179,8 +179,8 @@ void CMainMenu::StartNextScreen() {
     }
     ScreenPtr screen = MakeScreen(kind, this, args);
     if (!screen) {
-      // This kind of screen is not part of the game yet: its entry counts as played and the menu
-      // comes back.
+      // Every kind of screen has a maker; this only guards a screen that cannot be made: its entry
+      // counts as played and the menu comes back.
       g_profileManager->AdvanceLevel();
       idle_ = true;
       LeaveIdle();
@@ -265,6 +265,7 @@ void CMainMenu::OnMouseMove(double x, double y) {
 void CMainMenu::OnLButtonUp(double x, double y) {
   LeaveIdle();
   if (m3_) m3_->OnMouseUp(x, y);
+  if (solitaire_) solitaire_->OnMouseUp(x, y);
 }
 
 void CMainMenu::OnKey(int key, int chr) {

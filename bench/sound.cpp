@@ -3,7 +3,9 @@
 // - decoding an effect from Ogg Vorbis (the sound manager's first-use cost), short and long;
 // - the mixer's cost for one device block while the music buffer plays (Mixer::Render alone);
 // - CPU share of the music thread, of SDL's audio thread (which runs the mixer) and of the whole
-//   process while the menu music streams for a few seconds, from the threads' own tick counts.
+//   process while the menu music streams for a few seconds, from the threads' own tick counts;
+// - the engine's own sound layer with 16 effect channels, a tracker module and a stream playing: its
+//   mixer's CPU share on SDL's audio thread, and its cost per block pumped by hand.
 // Figures are printed, never checked. SDL_AUDIODRIVER defaults to "dummy", which pulls blocks at the
 // device's pace without a sound card.
 #include <dirent.h>
@@ -21,8 +23,10 @@
 
 #include "engine/qor.h"
 #include "media/resource_manager.h"
-#include "media/sound_decode.h"
+#include "platform/audio/ogg_decode.h"
 #include "media/sound_manager.h"
+#include "engine/qor_impl.h"
+#include "platform/audio/channel_mixer.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_buffer.h"
 #include "platform/platform_config.h"
@@ -92,11 +96,11 @@ void DecodeFigures(const std::string& tree) {
       std::printf("decode %-34s missing\n", name);
       continue;
     }
-    DecodedPcm pcm;
+    plat::audio::DecodedPcm pcm;
     const int rounds = ogg.size() > 100000 ? 5 : 50;
     const auto t0 = Clock::now();
     bool ok = true;
-    for (int i = 0; i < rounds; ++i) ok = DecodeOggEffect(reinterpret_cast<const uint8_t*>(ogg.data()), uint32_t(ogg.size()), &pcm) && ok;
+    for (int i = 0; i < rounds; ++i) ok = plat::audio::DecodeOggEffect(reinterpret_cast<const uint8_t*>(ogg.data()), uint32_t(ogg.size()), &pcm) && ok;
     const double s = Seconds(t0) / rounds;
     const double audio = pcm.channels && pcm.rate ? double(pcm.bytes.size()) / (2.0 * pcm.channels * pcm.rate) : 0;
     std::printf("decode %-34s %7zu bytes -> %.2f s of %d ch %d Hz: %8.3f ms (%.0fx real time)%s\n", name, ogg.size(),
@@ -115,6 +119,68 @@ void MixerFigure(CSoundManager& manager) {
   const double s = Seconds(t0);
   std::printf("mixer: %.1f us per 1024-frame block with the music voice playing (%.3f%% of real time)\n",
               s / blocks * 1e6, s / (blocks * 1024.0 / 44100.0) * 100);
+}
+
+// Starts the engine with its sound layer and plays 16 looped effect channels at spread pitches, the
+// test module and a looped stream. False when the engine or the files are not there.
+bool StartLayer(const std::string& tree) {
+  g_qor->System_SetStateBool(QOR_WINDOWED, true);
+  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
+  g_qor->System_SetStateBool(QOR_USESOUND, true);
+  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 320);
+  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 240);
+  if (!g_qor->System_Initiate()) return false;
+  const std::string chime = ReadFile(tree + "sound/layer/chime.ogg");
+  const std::string tune = ReadFile(tree + "sound/layer/tune.mod");
+  const QorEffect fx = g_qor->Effect_Load(chime.data(), uint32_t(chime.size()));
+  const QorMusic music = g_qor->Music_Load(tune.data(), uint32_t(tune.size()));
+  const QorStream stream = g_qor->Stream_Load(chime.data(), uint32_t(chime.size()));
+  if (!fx || !music || !stream) return false;
+  for (int i = 0; i < 16; ++i) g_qor->Effect_PlayEx(fx, 50, i * 12 - 90, 0.8f + 0.05f * float(i), true);
+  g_qor->Music_Play(music, true, 100, 0, 0);
+  g_qor->Stream_Play(stream, true, 100);
+  return true;
+}
+
+void LayerFigures(const std::string& tree, plat::PlatformConfig c, double seconds) {
+  // On SDL's audio thread, at the device's pace.
+  plat::Shutdown();
+  c.audioWithoutDevice = false;
+  plat::Initialise(c);
+  const std::set<int> before = Threads();
+  if (!StartLayer(tree)) {
+    std::printf("sound layer: could not start (%s)\n", g_qor->System_GetErrorMessage());
+    g_qor->System_Shutdown();
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::set<int> audio;  // SDL's audio threads only, not the renderer's that the window brought
+  for (int id : NewThreads(before))
+    if (ReadFile("/proc/self/task/" + std::to_string(id) + "/comm").rfind("SDLAudio", 0) == 0) audio.insert(id);
+  const double audio0 = SumCpu(audio);
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double wall = Seconds(t0);
+  const int channels = Qor_Impl::Instance()->SoundMixer()->ChannelCount();
+  std::printf("sound layer, %d channels (16 effects, a module, a stream) for %.1f s: audio thread (mixer) %.2f%% of a core "
+              "(%zu audio threads seen)\n",
+              channels, wall, (SumCpu(audio) - audio0) / wall * 100, audio.size());
+  g_qor->System_Shutdown();
+
+  // The same mix pumped by hand: the cost of one 1024-frame block.
+  plat::Shutdown();
+  c.audioWithoutDevice = true;
+  plat::Initialise(c);
+  if (!StartLayer(tree)) return;
+  plat::audio::ChannelMixer* mixer = Qor_Impl::Instance()->SoundMixer();
+  std::vector<int16_t> block(2 * 1024);
+  const int blocks = 431;  // ten seconds of output
+  const auto p0 = Clock::now();
+  for (int i = 0; i < blocks; ++i) mixer->Render(block.data(), 1024);
+  const double s = Seconds(p0);
+  std::printf("sound layer mixer: %.1f us per 1024-frame block with the same mix (%.3f%% of real time)\n",
+              s / blocks * 1e6, s / (blocks * 1024.0 / mixer->OutputRate()) * 100);
+  g_qor->System_Shutdown();
 }
 
 }  // namespace
@@ -184,6 +250,7 @@ int main(int argc, char** argv) {
       MixerFigure(manager);
     }
   }
+  LayerFigures(tree, c, musicSeconds);
   g_resourceManager = nullptr;
   g_qor->Release();
   g_qor = nullptr;

@@ -12,6 +12,8 @@
 
 #include "engine/qor.h"
 #include "engine/widescreen.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/channel_mixer.h"
 #include "platform/gfx/device.h"
 #include "platform/math/matrix.h"
 #include "platform/window.h"
@@ -156,6 +158,8 @@ class Qor_Impl final : public Qor {
   // Empties the key table and the queue and zeroes the last key, character and wheel sum.
   void ClearFrameInput();
   bool MouseCaptured() const { return captured_; }
+  // The sound layer's mixer while the layer runs (null otherwise); tests without a device pump it.
+  plat::audio::ChannelMixer* SoundMixer() const { return soundMixer_.get(); }
   bool Active() const { return active_; }
 
  private:
@@ -195,6 +199,10 @@ class Qor_Impl final : public Qor {
   void LinkTargets();  // the records' next pointers in list order
   bool SoundStart();
   void SoundStop();
+  void SoundPassVolumes();
+  // The bytes a load operation names: `size` bytes at `filenameOrData`, or (size 0) the named file
+  // through Resource_Load. False when the file cannot be read.
+  bool SoundBytes(const char* filenameOrData, uint32_t size, std::vector<uint8_t>* out);
   void ResourceCloseSearch();
   // One step of a file search; a wildcard starts a new one.
   const char* ResourceEnum(const char* wildcard, bool folders);
@@ -327,6 +335,12 @@ class Qor_Impl final : public Qor {
   uint32_t frameStart_ = 0;
   uint32_t fpsStart_ = 0;
   uint32_t fixedStep_ = 0;
+
+  // The sound layer (qor_impl_sound*.cpp): its mixer while started, and the device playing it, none
+  // when it runs silent because no device opened.
+  std::shared_ptr<plat::audio::ChannelMixer> soundMixer_;
+  std::unique_ptr<plat::audio::AudioDevice> soundDevice_;
+  bool soundSilent_ = false;
 
   // Random generator; the music thread draws too.
   std::mutex seedMutex_;

@@ -153,16 +153,19 @@ void Qor_Impl::System_SetStateInt(int state, int value) {
       if (!device_) screenBpp_ = value;
       break;
     case QOR_SAMPLERATE:
-      sampleRate_ = value;
-      break;  // the sound library is never loaded here
+      if (!soundMixer_) sampleRate_ = value;  // the running layer keeps its rate
+      break;
     case QOR_FXVOLUME:
       fxVolume_ = value;
+      SoundPassVolumes();
       break;
     case QOR_MUSICVOLUME:
       musicVolume_ = value;
+      SoundPassVolumes();
       break;
     case QOR_STREAMVOLUME:
       streamVolume_ = value;
+      SoundPassVolumes();
       break;
     case QOR_FRAMERATE: {
       if (sceneOpen_) break;

@@ -137,8 +137,8 @@ CSoundSample* CSoundManager::LoadSample(const char* name) {
   uint32_t size = 0;
   void* data = g_qor->Resource_Load(path.c_str(), &size);
   if (!data) return nullptr;
-  DecodedPcm pcm;
-  const bool decoded = DecodeOggEffect(static_cast<const uint8_t*>(data), size, &pcm);
+  plat::audio::DecodedPcm pcm;
+  const bool decoded = plat::audio::DecodeOggEffect(static_cast<const uint8_t*>(data), size, &pcm);
   g_qor->Resource_Free(data);
   if (!decoded) return nullptr;
   const uint32_t bytes = static_cast<uint32_t>(pcm.bytes.size());

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "media/music_playlist.h"
-#include "media/sound_decode.h"
+#include "platform/audio/ogg_decode.h"
 #include "media/sound_volume.h"
 #include "platform/sync.h"
 
@@ -116,7 +116,7 @@ class CSoundManager {
     double startVolume = 0, currentVolume = 0, elapsed = 0, duration = 0;
   };
   struct DecoderSlot {
-    COggDecoder decoder;
+    plat::audio::OggDecoder decoder;
     bool atEnd = false;
     int entry = -1;  // playlist entry it reads
   };

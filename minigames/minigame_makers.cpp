@@ -1,8 +1,9 @@
 #include "minigames/minigame_makers.h"
 
 #include "minigames/ftd/ftd.h"
-#include "minigames/tiles/mhj_maker.h"
 #include "minigames/hog/hog.h"
+#include "minigames/solitaire/solitaire.h"
+#include "minigames/tiles/mhj_maker.h"
 #include "shell/screen_factory.h"
 
 namespace {
@@ -15,9 +16,10 @@ std::unique_ptr<CGameScreen> MakeFtd(CMessage* owner, const ScreenArgs& args) {
 
 }  // namespace
 
-// Each mini-game registers its maker here once it is built; the others keep being stepped over.
+// Each mini-game registers its maker here.
 void RegisterMiniGameScreens() {
   RegisterScreenMaker(ScreenKind::Ftd, &MakeFtd);
   RegisterScreenMaker(ScreenKind::Mahjong, &MakeMhjScreen);
   RegisterScreenMaker(ScreenKind::Hog, &CHog::Make);
+  RegisterScreenMaker(ScreenKind::Solitaire, &CSolitaire::Make);
 }

@@ -12,6 +12,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libopenmpt-dev
   libfreetype-dev fonts-dejavu-core librsvg2-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libgtest-dev libgmock-dev libbenchmark-dev

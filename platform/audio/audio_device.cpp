@@ -17,7 +17,7 @@ constexpr int kBlockFrames = 1024;
 constexpr uint64_t kRetryMs = 1000;
 
 void Callback(void* userdata, Uint8* stream, int len) {
-  static_cast<detail::MixerCore*>(userdata)->Render(reinterpret_cast<int16_t*>(stream),
+  static_cast<AudioSource*>(userdata)->Render(reinterpret_cast<int16_t*>(stream),
                                                     len / (kOutputChannels * 2));
 }
 
@@ -27,14 +27,22 @@ void SetError(std::string* error, const std::string& what) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(std::shared_ptr<detail::MixerCore> core, bool withoutDevice)
-    : core_(std::move(core)), withoutDevice_(withoutDevice) {}
+AudioDevice::AudioDevice(std::shared_ptr<AudioSource> source, int rate, bool withoutDevice)
+    : source_(std::move(source)), rate_(rate), withoutDevice_(withoutDevice) {}
 
 AudioDevice::~AudioDevice() { Close(); }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(Mixer& mixer, std::string* error) {
+  return Open(mixer.core_, kOutputRate, error);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<AudioSource> source, int rate, std::string* error) {
+  if (!source || rate <= 0) {
+    SetError(error, "no audio source");
+    return nullptr;
+  }
   const bool without = Config().audioWithoutDevice;
-  std::unique_ptr<AudioDevice> device(new AudioDevice(mixer.core_, without));
+  std::unique_ptr<AudioDevice> device(new AudioDevice(std::move(source), rate, without));
   if (without) return device;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     SetError(error, std::string("no audio: ") + SDL_GetError());
@@ -47,12 +55,12 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(Mixer& mixer, std::string*
 
 bool AudioDevice::OpenSdlDevice(std::string* error) {
   SDL_AudioSpec want{};
-  want.freq = kOutputRate;
+  want.freq = rate_;
   want.format = AUDIO_S16SYS;
   want.channels = kOutputChannels;
   want.samples = kBlockFrames;
   want.callback = Callback;
-  want.userdata = core_.get();
+  want.userdata = source_.get();
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware takes.
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -74,6 +82,11 @@ void AudioDevice::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemStarted_ = false;
   }
+}
+
+std::string AudioDevice::Description() const {
+  const char* driver = deviceId_ != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+  return driver ? driver : "none";
 }
 
 bool AudioDevice::Poll() {

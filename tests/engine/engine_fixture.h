@@ -44,12 +44,16 @@ class PlatformOnly : public ::testing::Test {
     c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
     c.messageBoxes = &sink;
     c.scriptedInput = scriptedInput;
+    c.audioWithoutDevice = audioWithoutDevice;
+    c.programFolder = programFolder;
     return plat::Initialise(c);
   }
 
   plat::ManualClock clock;
   BoxSink sink;
   plat::MessageSource* scriptedInput = nullptr;  // set before SetUp: messages after the queues are empty
+  bool audioWithoutDevice = false;  // set before SetUp: the test pumps the mixers itself
+  std::string programFolder;        // set before SetUp; empty: the executable's folder
 };
 
 // The engine created, not yet initiated; callbacks reach it through g_qor.

@@ -81,12 +81,13 @@ TEST_F(InitiateTest, FullScreenWithoutAMatchingModeFallsBackToAWindow) {
   EXPECT_EQ(sink.boxes[0].caption, "Problem launching");
 }
 
-TEST_F(InitiateTest, SoundLayerWithoutItsLibraryFailsAndShutsDown) {
+TEST_F(InitiateTest, SoundLayerStartsWithStateFourAndStopsAtShutdown) {
   g_qor->System_SetStateBool(QOR_WINDOWED, true);
   g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  EXPECT_FALSE(g_qor->System_Initiate());  // state 4 is on by default
-  EXPECT_STREQ(g_qor->System_GetErrorMessage(), "Can't load BASS.DLL");
-  EXPECT_EQ(g_qor->System_GetStateHwnd(QOR_WINDOW), nullptr);
+  ASSERT_TRUE(g_qor->System_Initiate()) << g_qor->System_GetErrorMessage();  // state 4 is on by default
+  EXPECT_NE(static_cast<Qor_Impl*>(g_qor)->SoundMixer(), nullptr);
+  g_qor->System_Shutdown();
+  EXPECT_EQ(static_cast<Qor_Impl*>(g_qor)->SoundMixer(), nullptr);
 }
 
 bool OuterFrame() { return true; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "engine/qor_impl.h"
 #include "media/sound_manager.h"
 
 namespace {
@@ -28,10 +29,16 @@ TEST(Music, TheMenuTrackIsAudibleAfterItsFadeIn) {
   o.frames = 240;  // about 4 s of game time; the disk driver writes in real time meanwhile
   o.desktopW = 1366;
   o.desktopH = 768;
-  o.afterServices = [] { g_soundManager->SetMusic(1, 0); };
+  bool layerOff = false;
+  o.afterServices = [&] {
+    // The game's sound goes through the sound manager; the engine's own layer stays off.
+    layerOff = !g_qor->System_GetStateBool(QOR_USESOUND) && !Qor_Impl::Instance()->SoundMixer();
+    g_soundManager->SetMusic(1, 0);
+  };
   HeadlessResult r = RunHeadless(o);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(layerOff);
 
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);

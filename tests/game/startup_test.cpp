@@ -185,7 +185,7 @@ class Boxes final : public plat::MessageBoxSink {
   std::vector<std::string> seen;
 };
 
-// The engine exists but cannot be initiated (here its own sound layer, whose library is absent): the
+// The engine exists but cannot be initiated (here a desktop of unknown format, so no device): the
 // player is told, no service is made, and the engine is shut down and released; the entry returns 0.
 TEST(Startup, FailedInitiateTellsTheUserAndTearsDownTheEngine) {
   Boxes boxes;
@@ -196,7 +196,8 @@ TEST(Startup, FailedInitiateTellsTheUserAndTearsDownTheEngine) {
   cfg.messageBoxes = &boxes;
   cfg.userFolderOverride = testing::TempDir();
   ProgramHooks hooks;
-  hooks.beforeInitiate = [] { g_qor->System_SetStateBool(QOR_USESOUND, true); };
+  cfg.desktopOverride = plat::DisplayMode{1366, 768, 60, plat::PixelFormat::Unknown};
+  hooks.beforeInitiate = [] { g_qor->System_SetStateBool(QOR_WINDOWED, true); };
   bool servicesMade = false;
   hooks.afterServices = [&] { servicesMade = true; };
   EXPECT_EQ(RunProgram(cfg, hooks), 0);

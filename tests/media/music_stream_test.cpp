@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "media/sound_decode.h"
+#include "platform/audio/ogg_decode.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_buffer.h"
 #include "sound_fixture.h"
@@ -18,7 +18,7 @@ constexpr int kStepFrames = 17640;  // 0.4 s: the cursor never passes a whole se
 constexpr size_t kSegmentFrames = 22050;
 
 std::vector<int16_t> Decode(const std::string& ogg) {
-  COggDecoder d;
+  plat::audio::OggDecoder d;
   std::vector<int16_t> pcm;
   if (!d.Open(reinterpret_cast<const uint8_t*>(ogg.data()), uint32_t(ogg.size()))) return pcm;
   std::vector<uint8_t> chunk(32768);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/settings.h"
-#include "media/sound_decode.h"
+#include "platform/audio/ogg_decode.h"
 #include "platform/audio/sound_buffer.h"
 #include "sound_fixture.h"
 
@@ -46,7 +46,7 @@ TEST_F(SoundSampleTest, SamplesAreFoundWithoutCaseAndKeepTheFactorOfTheirFirstNa
 TEST_F(SoundSampleTest, FilesThatAreMissingBrokenOrNotMonoOrStereoGiveNull) {
   const std::string mono = TreeFile("sound\\thunder.ogg");  // no channel coupling in its set-up
   const std::string three = WithChannelCount(mono, 3);
-  COggDecoder check;  // the patched file is a readable stream of three channels
+  plat::audio::OggDecoder check;  // the patched file is a readable stream of three channels
   ASSERT_TRUE(check.Open(reinterpret_cast<const uint8_t*>(three.data()), uint32_t(three.size())));
   EXPECT_EQ(check.Channels(), 3);
   engine.files["sound\\three.ogg"] = three;

@@ -24,7 +24,7 @@
 namespace mvtest {
 
 // Also the hidden-object tests' engine: a picture may carry texels that Texture_Lock hands out.
-class FtdEngine final : public NullQor {
+class FtdEngine : public NullQor {
  public:
   FtdEngine() : previous_(g_qor) { g_qor = this; }
   ~FtdEngine() override { g_qor = previous_; }

@@ -83,4 +83,14 @@ inline bool PictureSize(const std::string& name, int* w, int* h) {
   return true;
 }
 
+// Each wanted id is there once as its kind, and the file carries no other id.
+inline void ExpectExactIds(const std::map<int, Listed>& ids, const std::map<int, std::string>& want) {
+  for (const auto& [id, kind] : want) {
+    ASSERT_TRUE(ids.count(id)) << id;
+    EXPECT_EQ(ids.at(id).kind, kind) << id;
+    EXPECT_EQ(ids.at(id).count, 1) << id;
+  }
+  for (const auto& [id, l] : ids) EXPECT_TRUE(want.count(id)) << "id " << id << " is not the game's";
+}
+
 }  // namespace mvtest

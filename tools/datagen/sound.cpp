@@ -106,9 +106,15 @@ uint32_t Serial(const std::string& name) {
 
 }  // namespace
 
-bool IsSoundKind(const std::string& kind) { return kind == "sound" || kind == "music"; }
+bool IsSoundKind(const std::string& kind) { return kind == "sound" || kind == "music" || IsModuleKind(kind); }
 
 bool SoundManifest::Add(const Entry& e, std::string* error) {
+  if (IsModuleKind(e.kind)) {
+    ModuleDesc d;
+    if (!ParseModule(e, &d, error)) return false;
+    modules.push_back(std::move(d));
+    return true;
+  }
   if (!EndsWith(e.name, ".ogg")) {
     *error = e.where + ": a " + e.kind + " name ends in .ogg";
     return false;
@@ -147,7 +153,7 @@ bool MakeSounds(const SoundManifest& m, OutputTree* tree, int* count, std::strin
     }
     ++*count;
   }
-  return true;
+  return MakeModules(m.modules, tree, count, error);
 }
 
 }  // namespace datagen

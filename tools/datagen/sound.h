@@ -3,12 +3,14 @@
 //   sound NAME.ogg [wave=…] [freq=HZ] [freq2=HZ] [ms=N] [rate=HZ] [channels=1|2] [attack=MS] [decay=MS]
 //                  [volume=0..1] [arp="0,4,7"] [quality=Q]
 //   music NAME.ogg [ms=N] [tempo=BPM] [key=MIDI] [chords="0,5,7,3"] [seed=N] [volume=0..1] [silent=1]
+//   module NAME.mod (tools/datagen/tracker_module.h)
 // Music is always 44100 Hz stereo (the game streams it into a buffer of that format).
 #include <string>
 #include <vector>
 
 #include "tools/datagen/manifest.h"
 #include "tools/datagen/output_tree.h"
+#include "tools/datagen/tracker_module.h"
 
 namespace datagen {
 
@@ -45,7 +47,8 @@ struct MusicDesc {
 struct SoundManifest {
   std::vector<SoundDesc> sounds;
   std::vector<MusicDesc> music;
-  // Takes a "sound" or "music" entry; false with the reason on a bad one.
+  std::vector<ModuleDesc> modules;
+  // Takes a "sound", "music" or "module" entry; false with the reason on a bad one.
   bool Add(const Entry& e, std::string* error);
 };
 
