@@ -179,6 +179,40 @@ TEST_F(BonusTest, AStarThatWasNotSwappedRefusesEveryActivation) {
   EXPECT_EQ(board.bonusUses, 0);
 }
 
+TEST_F(BonusTest, ABlastSetsOffDynamitesAndStaticBombsAfterTheirWait) {
+  Build({"1212", "2121", "1212"});
+  CM3BonusItem* dyn = PutBonus(1, 1, kBonusDynamite);
+  CM3BonusItem* rocket = PutBonus(3, 1, kBonusRocket);
+  board.Cell(1, 0)->Hit(2, 0, 0, false);
+  board.Cell(1, 1)->Hit(2, 1, 0, false);
+  board.Cell(3, 1)->Hit(2, 1, 0, false);
+  EXPECT_TRUE(dyn->activated);
+  EXPECT_TRUE(dyn->blastPending);
+  EXPECT_FALSE(dyn->done) << "a blast from beside does not use it up";
+  EXPECT_FALSE(rocket->activated) << "a rocket is not set off by a blast in its cell";
+  EXPECT_FALSE(rocket->done);
+  Step(*dyn, 0.29);
+  EXPECT_FALSE(Piece(1, 2)->done);
+  Step(*dyn, 0.02);
+  EXPECT_TRUE(Piece(1, 2)->done) << "its plus, 0.3 s later";
+  EXPECT_TRUE(dyn->done);
+}
+
+TEST_F(BonusTest, ASwappedBonusTakesThePiecesColourAndCellAndWaitsForItsDelay) {
+  Build({"12", "21"});
+  CM3BonusItem* star = PutBonus(2, 0, kBonusStar);
+  CM3Item* partner = Piece(1, 0);
+  // After the commit the star rests in (1, 0) and the piece in (2, 0).
+  std::swap(board.Cell(1, 0)->item, board.Cell(2, 0)->item);
+  star->fromX = 1;
+  partner->fromX = 2;
+  M3SwapCommit(partner, star);
+  EXPECT_EQ(star->targetColour, 2);
+  EXPECT_EQ(std::make_pair(star->targetCellX, star->targetCellY), std::make_pair(2, 0));
+  EXPECT_TRUE(star->deferred);
+  EXPECT_FALSE(star->activated);
+}
+
 TEST_F(BonusTest, TheDiamondIsShadowedByHolesWallsAndBlockedCells) {
   struct Case {
     const char* what;
