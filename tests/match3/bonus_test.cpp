@@ -391,6 +391,32 @@ TEST_F(BonusTest, TheDynaBoxThrowsFiveDynamitesNearBeetlesFirst) {
   }
 }
 
+TEST_F(BonusTest, AThrownDynamiteTurnsItsPieceIntoADynamiteWhereItLands) {
+  Build({"1212", "2121", "1212"});
+  CM3BonusItem* box = PutBonus(0, 0, kBonusDynaBox);
+  CM3BoardFlight* f = CM3BoardFlight::Start(board, 0, 0, 3, 2, kBonusDynaBox);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->code, CM3BoardFlight::kCodeDynamite);
+  EXPECT_TRUE(CM3BoardFlight::Targets(board, 3, 2));
+  EXPECT_EQ(CM3BoardFlight::Start(board, 0, 0, 3, 2, 7), nullptr) << "only rockets and dynamites fly";
+  double t = 0;
+  while (!Piece(3, 2)->done && t < 5) {
+    f->Update(1.0 / 60);
+    t += 1.0 / 60;
+  }
+  ASSERT_TRUE(Piece(3, 2)->done);
+  EXPECT_EQ(board.Cell(3, 2)->pendingBonus, 1);
+  EXPECT_DOUBLE_EQ(f->delay, 1.0) << "the dynamite waits a second in its cell";
+  for (int i = 0; i < 61 && !f->finished; ++i) f->Update(1.0 / 60);
+  EXPECT_TRUE(f->finished);
+  // The cell update then makes the dynamite.
+  for (int i = 0; i < 120 && !M3BonusIn(board.Cell(3, 2)); ++i) board.UpdateCells(1.0 / 60);
+  const CM3BonusItem* dyn = M3BonusIn(board.Cell(3, 2));
+  ASSERT_NE(dyn, nullptr);
+  EXPECT_EQ(dyn->type, kBonusDynamite);
+  EXPECT_FALSE(box->activated);
+}
+
 TEST_F(BonusTest, TheStarStrikesEveryPieceOfItsColourInTurn) {
   struct Case {
     int targets;
