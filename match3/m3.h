@@ -234,6 +234,10 @@ class CM3 : public CGameScreen {
 
   int32_t movesMade = 0;
   int32_t bonusUses = 0;
+  // Seconds since the last bonus blast or dynamite roll; at 3 s the bonus reservations are cleared.
+  double quietTimer = 0;
+  // The cells a bonus blast reached, handed to the reactions; a blast inside another adds to it.
+  unsigned char bonusMask[kM3CellCount] = {};
   double elapsed = 0;
   int32_t matchedTriples = 0;
   bool resultShown = false, won = false, levelOver = false, matchingSuspended = false;
@@ -317,6 +321,8 @@ class CM3 : public CGameScreen {
   void ShowLevelFailed();
   // Every standard piece flies off the board; after 1 s a restart starts the level again.
   void ScatterItems(bool restart);
+  // The cell's goal tile goes: its tile-gone particles, and it flies to its counter.
+  void ClearTile(CM3Cell& cell);
   // A goal tile was cleared: it flies to its counter on the game dialog.
   void StartTileEffect(CM3Cell* cell);
   // The tile counters of the game dialog (elements 200-203 and 300-303).

@@ -63,6 +63,7 @@ void CM3::ClearBoard() {
   selection = Selection{};
   lastMove = LastMove{};
   movesMade = bonusUses = matchedTriples = 0;
+  quietTimer = 0;
   elapsed = settleTimer = timeSinceLevelOver = 0;
   resultShown = won = levelOver = matchingSuspended = forceWin = hasBoxes = false;
   possibleMoves = reshuffles = destroyedCoins = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // A flight across the board, one record of the board's effect list: a tile of the goal flying to its
-// counter on the game dialog (code 1000), and later the bonus pieces' rockets, dynamites and the sparks
-// of bomb buttons. A record with a trail flies the trail; it ends when the trail has finished.
+// counter on the game dialog (code 1000), a bonus's rocket or dynamite on an arc from its cell to a
+// target cell (codes 2 and 1), and the sparks of bomb buttons (10 + pattern). A record with a trail flies
+// the trail and ends when it has finished; one with a flyer acts on its target cell once it arrives.
 #include <cstdint>
 #include <memory>
 
 #include "match3/m3_board_effect.h"
 
+class CM3;
 class CBezierTrail;
 class CSplineFlyer;
 class CParticleSystem;
@@ -27,6 +29,9 @@ class CM3BoardFlight final : public CM3BoardEffect {
   // the flight then ends at once).
   static std::unique_ptr<CM3BoardFlight> Tile(int colour, double x1, double y1, double x2, double y2,
                                               std::unique_ptr<CParticleSystem> head);
+  // A rocket (kind 2) or a dyna-box's dynamite (kind 4) flying from cell (fromX, fromY) to cell (x, y),
+  // appended to the board's effect list; null for another kind.
+  static CM3BoardFlight* Start(CM3& board, int fromX, int fromY, int x, int y, int kind);
   // The ribbon colour of a tile colour, 0xRRGGBB.
   static uint32_t TileRibbonColour(int colour);
 
@@ -37,6 +42,8 @@ class CM3BoardFlight final : public CM3BoardEffect {
   // A tile still on its way to the counter.
   bool IsTileFlight() const { return code == kCodeTile; }
   bool HeadArrived() const;
+  // Whether a flight of the board's effect list is heading for cell (x, y).
+  static bool Targets(const CM3& board, int x, int y);
 
   int32_t targetX = 0, targetY = 0;
   int32_t code = 0;
@@ -49,4 +56,8 @@ class CM3BoardFlight final : public CM3BoardEffect {
   std::unique_ptr<CSplineFlyer> flyer;
   std::unique_ptr<CParticleSystem> trailParticles;
   std::unique_ptr<CBezierTrail> trail;
+
+ private:
+  // The flyer's path once it has arrived: false while it waits for its cell.
+  void Arrive(CM3& board, double dt);
 };

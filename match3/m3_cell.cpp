@@ -8,7 +8,7 @@ CM3Cell::~CM3Cell() = default;
 bool CM3Cell::IsBlocked() const {
   for (bool b : blocking)
     if (b) return true;
-  return false;
+  return GetItemKind() == kM3ItemBonus && M3AskPiece(item.get(), kM3AskBonusType) == 8;
 }
 
 void CM3Cell::DeleteItem(bool fromIncoming) {

@@ -71,7 +71,7 @@ class CM3Cell {
   // -1 for no item.
   int GetItemKind() const { return CM3Item::GetKind(item.get()); }
   int GetItemSerial() const { return item ? item->serial : -1; }
-  // Any blocking flag set, or a bonus of type 8 (the bonus class answers that once it exists).
+  // Any blocking flag set, or a recoverable bonus (type 8) in the cell.
   bool IsBlocked() const;
   // One frame of the cell (CM3::UpdateCells calls it for every cell, x-major) and the cell's part of a
   // drawing layer (CM3::RenderBoard); both reach the board through CM3::Current().

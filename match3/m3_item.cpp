@@ -94,7 +94,8 @@ void CM3Item::UpdateSpawnEffect(double dt) {
 
 void CM3Item::UpdateFall(double dt) {
   CM3* board = CM3::Current();
-  if (board) board->settleTimer = 0;
+  // A falling piece keeps the board from counting as still, and the bonus reservations in place.
+  if (board) board->settleTimer = board->quietTimer = 0;
   bouncing = false;
   bouncePhase = 0;
   if (fromX == toX) {

@@ -33,16 +33,15 @@ void RunReactions(CM3& board, const M3Reaction& r, size_t from) {
   for (size_t i = from; i < std::size(kReactionOrder); ++i) M3RunReaction(kReactionOrder[i], board, r);
 }
 
-void ClearTile(CM3& board, CM3Cell& cell) {
-  cell.tile.clearEffect = std::make_unique<CParticleSystem>();
-  cell.tile.clearEffect->Init(board.graphics.tiles.tileGone);
-  cell.tile.clearEffect->FireAt(static_cast<float>(cell.screenX + board.cellW / 2),
-                                static_cast<float>(cell.screenY + board.cellH / 2));
-  cell.tile.present = false;
-  board.StartTileEffect(&cell);
-}
-
 }  // namespace
+
+void CM3::ClearTile(CM3Cell& cell) {
+  cell.tile.clearEffect = std::make_unique<CParticleSystem>();
+  cell.tile.clearEffect->Init(graphics.tiles.tileGone);
+  cell.tile.clearEffect->FireAt(static_cast<float>(cell.screenX + cellW / 2), static_cast<float>(cell.screenY + cellH / 2));
+  cell.tile.present = false;
+  StartTileEffect(&cell);
+}
 
 void CM3::BreakChain(CM3Cell& cell, CM3Item& piece) {
   piece.chained = false;
@@ -97,7 +96,7 @@ void CM3::ResolveMatches() {
         continue;
       }
       const CM3ItemType* type = ItemType(static_cast<CM3StandartItem*>(piece)->colour);
-      if (cell->tile.present && type && type->RemovesTile(cell->tile.colour)) ClearTile(*this, *cell);
+      if (cell->tile.present && type && type->RemovesTile(cell->tile.colour)) ClearTile(*cell);
 
       piece->done = true;
       if (cell->ice.present) cell->ice.hit = true;

@@ -37,6 +37,7 @@ struct M3Reaction {
   bool byPlayer = false;                // the player's own swap made one of the lines
   int movesMade = 0;
   bool blast = false;                   // the cells were hit by a blast, not matched
+  bool force = false;                   // a star's strike: the bonus scan runs as after a blast
 };
 
 // The per-frame steps of a cell that pieces and hazards bring; the cell update keeps their order.
@@ -71,6 +72,8 @@ enum M3BoardNotice : int {
   kM3NoticeHintsBoardReady, // the set-up is done: the hint manager's board-ready step
   kM3NoticeFreeFlyers,      // the board is cleared: the flyers go
   kM3NoticeResetHints,      // and the hints start over
+  kM3NoticeXml17Hint,          // a toggle button of level file 17 was clicked: its hint
+  kM3NoticePermanentBombHint,  // the recoverable bonus of level file 1 was clicked: its hint
   kM3BoardNotices
 };
 
@@ -97,6 +100,7 @@ enum M3PieceQuestion : int {
   kM3AskHalfCoinPickable,   // a half coin that is not sliding
   kM3AskKeySliding,         // a key sliding towards its coin
   kM3AskStoneType,          // a stone's type; type 1 never falls
+  kM3AskCoinVariant,        // a coin's variant (1 plain, 2 dusty, ...)
   kM3AskTrunkOpening,       // kind question: a trunk is opening
   kM3AskFireSourcesDone,    // kind question: marks the fire sources done; 1 when that succeeded
 };

@@ -1,6 +1,7 @@
 // The one list of the piece kinds on the board: a new kind adds its Register call here.
 #include "match3/pieces/m3_beetle.h"
 #include "match3/pieces/m3_bottle_item.h"
+#include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_fire_source_item.h"
@@ -26,4 +27,5 @@ void M3RegisterPieceKinds() {
   M3RegisterKapljaItem();
   M3RegisterBottleItem();
   M3RegisterFireSourceItem();
+  M3RegisterBonusItem();
 }

@@ -43,7 +43,11 @@ const char* const kFinite[] = {
     "particles\\ball_mech_explosion.psi", "particles\\ball_mech_explosion2.psi", "particles\\bonus_explosion1-1.psi",
     "particles\\bonus_explosion2-2.psi", "particles\\bomb_mech_explosion.psi", "particles\\bomb_mech_explosion2.psi",
     "particles\\bonus_appears.psi", "particles\\bonus_appears.psb", "particles\\bomb1-flight.psi",
-    "particles\\from_trunk.psi", "particles\\hint_ready.psi", "particles\\level_complete_salut3.psi"};
+    "particles\\from_trunk.psi", "particles\\hint_ready.psi", "particles\\level_complete_salut3.psi",
+    "particles\\bonus_trails.psi", "particles\\bonus_explosion1-2.psi", "particles\\bonus_explosion2-1.psi",
+    "particles\\multiple_bomb_down.psi", "particles\\multiple_bomb_up.psi", "particles\\multiple_bomb_right.psi",
+    "particles\\multiple_bomb_left.psi", "particles\\toggle_button_ps1.psi",
+    "particles\\staticbomb_background_lightnings.psi"};
 // Owners stop these themselves: they must not end on their own.
 const char* const kEndless[] = {
     "particles\\disable_fire1.psi", "particles\\disable_fire2.psi", "particles\\cells_on_fire_1.psi",

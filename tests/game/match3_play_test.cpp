@@ -27,7 +27,9 @@
 #include "app/veiled_app.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/m3_board_flight.h"
 #include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_coin_item.h"
@@ -1055,6 +1057,107 @@ int BlockerEdge(const plat::Image& img, const CM3Cell& c) {
 // Level 17, the sequence's 16th entry: its first toggle button, at (4, 3), locks the left green block
 // and leaves the right one open; a match beside it swaps the two, as the blockers on the screen show.
 // Its invisible button has left a hole at (8, 3).
+// The fourth level's star, swapped with the piece below it, strikes every free piece of that colour,
+// one bolt after another, in clamp(0.2 n + 1.3, 1.5, 5) seconds; a frame shows the bolt between the two
+// cells. Then a double click on the dyna-box throws five dynamites and one on the dice reshuffles the
+// board. Every activation counts in the profile's bonuses used.
+TEST(Match3Bonus, TheStarStrikesOneBoltAfterAnotherTheDynaBoxThrowsAndTheDiceReshuffles) {
+  const fs::path user = UserFolder("star", "<profile name=\"T\" level=\"5\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  bool swapped = false;
+  int fileNumber = 0, targets = 0, struck = 0;
+  uint64_t firstStrike = 0, lastFrame = 0, shotFrame = 0;
+  double boltX1 = 0, boltY1 = 0, boltX2 = 0, boltY2 = 0;
+  int boltPixels = -1, beside = -1;
+  int dynamitesThrown = 0, bonusUses = 0;
+  bool reshuffled = false;
+  player.choose = [&](CM3& b, uint64_t) {
+    const CM3BonusItem* star = M3BonusIn(b.Cell(4, 2));
+    if (swapped || !star || b.Cell(4, 3)->GetItemKind() != kM3ItemStandart) return Swap{};
+    swapped = true;
+    return Swap{4, 2, 4, 3, 0};
+  };
+  const HeadlessResult r = Play(user, &player, 900, [&](HeadlessOptions* o) {
+    o->wantImage = [&](uint64_t f) { return shotFrame && f == shotFrame; };
+    o->onImage = [&](uint64_t, const plat::Image& img) {
+      // Bright red-orange stamps along the bolt's straight line, none far off it.
+      auto reddish = [&](double x, double y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        if (px < 0 || py < 0 || px >= img.w || py >= img.h) return false;
+        const uint32_t c = img.At(px, py);
+        const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+        return red > 200 && red > green + 40 && red > blue + 40;
+      };
+      boltPixels = beside = 0;
+      for (int k = 2; k <= 8; ++k) {
+        const double t = k / 10.0, x = boltX1 + (boltX2 - boltX1) * t, y = boltY1 + (boltY2 - boltY1) * t;
+        bool near = false;
+        for (int d = -6; d <= 6 && !near; ++d) near = reddish(x + d, y) || reddish(x, y + d);
+        boltPixels += near;
+      }
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/star_bolt.png");
+    };
+    o->afterFrame = [&](uint64_t f) {
+      CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      fileNumber = b->levelFileNumber;
+      int thrown = 0;
+      for (const auto& e : b->boardEffects) {
+        const auto* flight = dynamic_cast<const CM3BoardFlight*>(e.get());
+        if (flight && flight->code == CM3BoardFlight::kCodeDynamite) ++thrown;
+      }
+      dynamitesThrown = std::max(dynamitesThrown, thrown);
+      reshuffled = reshuffled || b->reshuffle.active;
+      bonusUses = b->bonusUses;
+      const CM3BonusItem* star = M3BonusIn(b->Cell(4, 3));
+      if (!star || !star->starRunning) return;
+      targets = star->targetCount;
+      if (star->nextTarget > struck) {
+        struck = star->nextTarget;
+        if (!firstStrike) firstStrike = f;
+        if (struck == 2) {
+          const auto [tx, ty] = star->targets[1];
+          boltX1 = b->Cell(4, 3)->screenX + b->cellW / 2.0;
+          boltY1 = b->Cell(4, 3)->screenY + b->cellH / 2.0;
+          boltX2 = b->Cell(tx, ty)->screenX + b->cellW / 2.0;
+          boltY2 = b->Cell(tx, ty)->screenY + b->cellH / 2.0;
+          shotFrame = f + 2;
+        }
+      }
+      if (star->done && !lastFrame) lastFrame = f;
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      CM3* b = Board();
+      if (lastFrame && b) {
+        // Two clicks each on the dyna-box and, once the dynamites have landed, on the dice.
+        const CM3Cell* box = b->Cell(0, 0);
+        const CM3Cell* dice = b->Cell(8, 7);
+        for (const auto& [cell, at] : {std::pair{box, lastFrame + 10}, std::pair{box, lastFrame + 14},
+                                       std::pair{dice, lastFrame + 90}, std::pair{dice, lastFrame + 94}})
+          if (f == at && cell) Click(more, cell->screenX + b->cellW / 2.0, cell->screenY + b->cellH / 2.0, f);
+      }
+      return !(lastFrame && f > lastFrame + 130) && step(f, more);
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(fileNumber, 4);
+  ASSERT_TRUE(swapped);
+  ASSERT_GT(targets, 1);
+  EXPECT_EQ(struck, targets) << "every target struck";
+  ASSERT_NE(lastFrame, 0u) << "the star never finished";
+  const double seconds = (lastFrame - firstStrike) * 0.033;
+  const double want = std::clamp(0.2 * targets + 1.3, 1.5, 5.0);
+  EXPECT_NEAR(seconds, want, 0.2) << targets << " targets";
+  EXPECT_GE(boltPixels, 5) << "the bolt is drawn between the star and its target";
+  EXPECT_EQ(dynamitesThrown, 5);
+  EXPECT_TRUE(reshuffled);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_GE(bonusUses, 3) << "the star, the dyna-box and the dice at least";
+  EXPECT_NE(profile.find("TotalBonusUsed=\"" + std::to_string(bonusUses) + "\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
 TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
   const fs::path user = UserFolder("toggle", "<profile name=\"T\" level=\"16\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);

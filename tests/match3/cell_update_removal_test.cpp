@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "item_fixture.h"
+#include "match3/pieces/m3_bonus_item.h"
 
 namespace mvtest {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(CellRemovalTest, RespawnAndPendingBonusDecideTheSuccessor) {
     bool expectPiece;
   } cases[] = {
       {"respawn", true, 0, true},
-      // No bonus can be made yet: the cell is refilled like any other.
       {"pending bonus", false, 3, false},
+      {"pending bonus and respawn", true, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,8 +92,15 @@ TEST_F(CellRemovalTest, RespawnAndPendingBonusDecideTheSuccessor) {
     EXPECT_EQ(cell.pendingBonus, 0);
     EXPECT_FALSE(cell.blocking[1]);
     if (!c.expectPiece) {
-      EXPECT_EQ(cell.item, nullptr);
-      EXPECT_GT(cell.refillDelay, 0);
+      // The bonus waited for takes the cell, with its appear effect.
+      const CM3BonusItem* bonus = M3BonusIn(&cell);
+      ASSERT_NE(bonus, nullptr);
+      EXPECT_EQ(bonus->type, c.pendingBonus);
+      EXPECT_TRUE(bonus->createdByMatch);
+      EXPECT_TRUE(bonus->appearEffect);
+      EXPECT_EQ(bonus->fromX, 2);
+      EXPECT_EQ(bonus->y, CellY(3));
+      EXPECT_EQ(cell.refillDelay, 0);
       continue;
     }
     ASSERT_EQ(cell.GetItemKind(), kM3ItemStandart);

@@ -166,7 +166,7 @@ TEST_F(RulesTest, AStillBoardIsCountedWhenItsLastCountWasLow) {
   EXPECT_EQ(board.reshuffles, 0);
 }
 
-TEST_F(RulesTest, OneMoveLeftPlacesNoDiceWhileTheBoardCannotMakeOne) {
+TEST_F(RulesTest, OneMoveLeftAfterAMovePlacesADice) {
   Build({"1121"});
   board.movesMade = 1;
   board.lastMove = {{false, false}, {2, 3}, {0, 0}};
@@ -174,10 +174,13 @@ TEST_F(RulesTest, OneMoveLeftPlacesNoDiceWhileTheBoardCannotMakeOne) {
   board.IdleHint(0.01);
   EXPECT_EQ(board.possibleMoves, 1);
   EXPECT_EQ(board.reshuffles, 0);
-  for (int x = 0; x < 4; ++x) {
-    EXPECT_FALSE(Piece(x, 0)->done);
-    EXPECT_EQ(board.Cell(x, 0)->pendingBonus, 0);
-  }
+  int dice = 0;
+  for (int x = 0; x < 4; ++x)
+    if (board.Cell(x, 0)->pendingBonus == 5) {
+      ++dice;
+      EXPECT_TRUE(Piece(x, 0)->done) << "the piece makes way for the dice";
+    }
+  EXPECT_EQ(dice, 1);
 }
 
 }  // namespace
