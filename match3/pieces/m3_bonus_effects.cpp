@@ -49,7 +49,7 @@ void Categorise(const CM3Cell& cell, Cells (&cats)[kRocketCategories]) {
   const int kind = cell.GetItemKind();
   const CM3Item* piece = cell.item.get();
   const std::pair<int, int> at{cell.x, cell.y};
-  if (cell.zhuk) cats[0].push_back(at);
+  if (cell.zhuk.present) cats[0].push_back(at);
   if (PlainOrDustyCoin(cell)) cats[1].push_back(at);
   if (kind == kM3ItemStone) cats[M3AskPiece(piece, kM3AskStoneType) == 0 ? 2 : 3].push_back(at);
   if (kind == kM3ItemLeaf) cats[4].push_back(at);
@@ -129,7 +129,7 @@ bool CM3BonusItem::StartDynaBox(CM3& board) {
     bool near = false;
     for (int dx = -1; dx <= 1 && !near; ++dx)
       for (int dy = -1; dy <= 1 && !near; ++dy)
-        if (const CM3Cell* n = board.Cell(x + dx, y + dy)) near = PlainOrDustyCoin(*n) || n->zhuk;
+        if (const CM3Cell* n = board.Cell(x + dx, y + dy)) near = PlainOrDustyCoin(*n) || n->zhuk.present;
     if (attempt < kDynaBoxNearAttempts && !near && launched < kDynaBoxNearFlights) continue;
     if (CM3BoardFlight::Targets(board, x, y)) continue;
     if (CM3BoardFlight::Start(board, fromX, fromY, x, y, kBonusDynaBox)) ++launched;
@@ -207,7 +207,7 @@ void CM3BonusItem::Strike(CM3& board, int tx, int ty) {
   CM3Item* piece = cell->item.get();
   piece->done = true;
   cell->blocking[1] = true;
-  if (cell->zhuk) M3HitBeetle(*cell);
+  if (cell->zhuk.present) M3HitBeetle(*cell);
   std::memset(board.bonusMask, 0, sizeof board.bonusMask);
   board.bonusMask[M3Index(tx, ty)] = 1;
   M3RunBonusReactions(board, kStrikeReactions, std::size(kStrikeReactions), false, true);

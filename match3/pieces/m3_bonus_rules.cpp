@@ -197,7 +197,7 @@ void OnBonusClick(CM3& board, int cx, int cy) {
 bool IsBonusTargetCell(const CM3& board, int x, int y) {
   const CM3Cell* cell = board.Cell(x, y);
   if (!cell || cell->lock.locked || cell->GetItemKind() != kM3ItemStandart) return false;
-  return !cell->fog.present && !cell->ice.present && !cell->zhuk && !cell->InUntouchedBlackFog();
+  return !cell->fog.present && !cell->ice.present && !cell->zhuk.present && !cell->InUntouchedBlackFog();
 }
 
 void UpdateQuietTimer(CM3& board, double dt) {

@@ -1132,7 +1132,7 @@ TEST(Match3Bonus, TheStarStrikesOneBoltAfterAnotherTheDynaBoxThrowsAndTheDiceRes
       if (lastFrame && b) {
         // Two clicks each on the dyna-box and, once the dynamites have landed, on the dice.
         const CM3Cell* box = b->Cell(0, 0);
-        const CM3Cell* dice = b->Cell(8, 7);
+        const CM3Cell* dice = b->Cell(9, 7);
         for (const auto& [cell, at] : {std::pair{box, lastFrame + 10}, std::pair{box, lastFrame + 14},
                                        std::pair{dice, lastFrame + 90}, std::pair{dice, lastFrame + 94}})
           if (f == at && cell) Click(more, cell->screenX + b->cellW / 2.0, cell->screenY + b->cellH / 2.0, f);

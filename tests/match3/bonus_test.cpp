@@ -340,7 +340,7 @@ TEST_F(BonusTest, TheRocketPicksTheFirstCategoryAndNeverATakenCell) {
   Build({"1212121", "2121212", "1212121"});
   PutKind(6, 2, kM3ItemLeaf);
   PutKind(5, 0, kM3ItemStone);
-  board.Cell(0, 2)->zhuk = true;
+  board.Cell(0, 2)->zhuk.present = true;
   CM3BonusItem* r = PutBonus(3, 1, kBonusRocket);
   ASSERT_TRUE(r->StartTypeEffect(kBonusRocket));
   ASSERT_EQ(board.boardEffects.size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(BonusTest, TheDynaBoxThrowsFiveDynamitesNearBeetlesFirst) {
 
   board.boardEffects.clear();
   engine.ints.clear();
-  board.Cell(10, 5)->zhuk = true;
+  board.Cell(10, 5)->zhuk.present = true;
   for (int i = 0; i < 40; ++i) engine.ints.push_back(9 + i % 3), engine.ints.push_back(4 + (i / 3) % 3);
   CM3BonusItem* box2 = PutBonus(20, 10, kBonusDynaBox);
   ASSERT_TRUE(box2->StartTypeEffect(kBonusDynaBox));
