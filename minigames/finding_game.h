@@ -42,6 +42,7 @@ class CFindingGame : public CMiniGame {
   double Elapsed() const { return elapsed_; }
   // How often each sound was asked for (also while the game is silent).
   int Played(FindingSound s) const { return played_[static_cast<size_t>(s)]; }
+  bool Sounding(FindingSound s) const { return IsPlaying(s); }
 
   static constexpr const char* kStuckHint = "Hints\\ftd_hint_stuck.xml";
   static constexpr double kChargeSeconds = 30, kStuckSeconds = 20;

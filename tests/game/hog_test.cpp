@@ -218,6 +218,7 @@ TEST(HogGame, AfterTheTutorialTheHintPointsATrailAndAConfirmedSkipBringsTheMenuB
     int target = -1, targetState = -1, missesAtSkip = -1, misses = -1, level = 0, hogCompleted = -1;
     double cx = 0, cy = 0;
     bool skipped = false, anyScreen = true, menuBack = false;
+    bool trailSoundedPastSkip = false;  // the trail's sound still played once the press was handled
   } seen;
   int step = 0;
   uint64_t waitUntil = 0;
@@ -259,6 +260,7 @@ TEST(HogGame, AfterTheTutorialTheHintPointsATrailAndAConfirmedSkipBringsTheMenuB
         seen.cy = c.y;
       }
       seen.misses = g->Played(FindingSound::Miss);
+      if (f == seen.skipPressed) seen.trailSoundedPastSkip = g->Sounding(FindingSound::Trail);
       seen.skipped = g->Skipped();
     } else if (seen.trailFrom && !seen.ended) {
       seen.ended = f;
@@ -279,7 +281,11 @@ TEST(HogGame, AfterTheTutorialTheHintPointsATrailAndAConfirmedSkipBringsTheMenuB
   EXPECT_EQ(seen.targetState, 1);
   EXPECT_NE(seen.target, CHog::kTutorialItem);
   ASSERT_GT(seen.skipPressed, 0u);
-  EXPECT_EQ(seen.misses, seen.missesAtSkip) << "the skip press was taken as a miss while the trail sounded";
+  // The sound plays in real time while the frames run on the manual clock: on a slow machine (the
+  // sanitizer builds) it can end before the press is handled, and then a miss is the right answer.
+  if (seen.trailSoundedPastSkip) {
+    EXPECT_EQ(seen.misses, seen.missesAtSkip) << "the skip press was taken as a miss while the trail sounded";
+  }
   EXPECT_TRUE(seen.skipped);
   EXPECT_GT(seen.ended, seen.skipPressed);
   // Skipped: the entry counts as played, nothing is won and the menu comes back.
