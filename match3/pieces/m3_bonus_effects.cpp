@@ -54,7 +54,8 @@ void Categorise(const CM3Cell& cell, Cells (&cats)[kRocketCategories]) {
   if (kind == kM3ItemStone) cats[M3AskPiece(piece, kM3AskStoneType) == 0 ? 2 : 3].push_back(at);
   if (kind == kM3ItemLeaf) cats[4].push_back(at);
   if (cell.fog.present || (cell.attr.BlackFog && cell.blackFog.level != 0)) cats[5].push_back(at);
-  if (kind == kM3ItemBox) cats[static_cast<const CM3BoxItem*>(piece)->shield != kM3ShieldNone ? 6 : 7].push_back(at);
+  if (kind == kM3ItemBox)
+    if (const auto* box = dynamic_cast<const CM3BoxItem*>(piece)) cats[box->shield != kM3ShieldNone ? 6 : 7].push_back(at);
   if (cell.ice.present) cats[8].push_back(at);
   if (piece && piece->chained) cats[9].push_back(at);
   if (kind == kM3ItemBombButton) cats[10].push_back(at);

@@ -56,6 +56,7 @@ void M3RegisterStoneItem() {
   M3PieceKind& k = M3EditPieceKind(kM3ItemStone);
   k.make = [](const M3CellAttributes& a) -> std::unique_ptr<CM3Item> { return std::make_unique<CM3StoneItem>(a.Stone); };
   k.ask = [](const CM3Item* piece, M3PieceQuestion q, int) {
-    return piece && q == kM3AskStoneType ? static_cast<const CM3StoneItem*>(piece)->value : 0;
+    const auto* stone = dynamic_cast<const CM3StoneItem*>(piece);
+    return stone && q == kM3AskStoneType ? stone->value : 0;
   };
 }
