@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/headless_engine.h"
 #include "engine/qor.h"
 #include "platform/gfx/device.h"
 #include "platform/platform_config.h"
@@ -63,58 +64,43 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
 
 // The engine: one scene a frame, presented without vertical sync.
 double EngineFps(const std::vector<Sprite>& screen, int frames) {
-  plat::PlatformConfig c;
-  c.headless = true;
-  c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
-  if (!plat::Initialise(c)) return 0;
-  g_qor = QorCreate(QOR_VERSION);
-  g_qor->System_SetStateBool(QOR_WINDOWED, true);
-  g_qor->System_SetStateBool(QOR_USESOUND, false);
-  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, kScreenW);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, kScreenH);
-  g_qor->System_SetStateInt(QOR_FRAMERATE, 0);
-  double fps = 0;
-  if (g_qor->System_Initiate()) {
-    QorTexture tex[kTextures];
-    for (int t = 0; t < kTextures; ++t) {
-      tex[t] = g_qor->Texture_Create(kSide, kSide);
-      uint32_t* p = g_qor->Texture_Lock(tex[t], false, 0, 0, 0, 0);
-      const int pitch = g_qor->Texture_GetWidth(tex[t], false);
-      for (int y = 0; p && y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) p[y * pitch + x] = Texel(t, x, y);
-      g_qor->Texture_Unlock(tex[t]);
-    }
-    std::vector<QorQuad> quads;
-    for (const Sprite& s : screen) {
-      QorQuad q{};
-      q.v[0] = {s.x, s.y, 0.5f, s.col, 0, 0};
-      const float d = static_cast<float>(g_side);
-      q.v[1] = {s.x + d, s.y, 0.5f, s.col, 1, 0};
-      q.v[2] = {s.x + d, s.y + d, 0.5f, s.col, 1, 1};
-      q.v[3] = {s.x, s.y + d, 0.5f, s.col, 0, 1};
-      q.tex = tex[s.tex];
-      q.blend = s.blend;
-      quads.push_back(q);
-    }
-    auto frame = [&] {
-      if (!g_qor->Gfx_BeginScene()) return;
-      g_qor->Gfx_Clear(0xFF000000);
-      for (const QorQuad& q : quads) g_qor->Gfx_RenderQuad(&q);
-      g_qor->Gfx_EndScene();
-    };
-    for (int i = 0; i < 3; ++i) frame();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    plat::gfx::Device* device = nullptr;
-    QorVertex* unused = nullptr;
-    plat::Image img;
-    if (g_qor->Gfx_BeginExternal(&device, &unused)) device->ReadBackBuffer(&img);  // waits for the last frame
-    g_qor->Gfx_EndExternal();
-    fps = frames / Seconds(t0);
-  } else {
-    std::fprintf(stderr, "engine: %s\n", g_qor->System_GetErrorMessage());
+  if (!StartHeadlessEngine("", kScreenW, kScreenH)) return 0;
+  QorTexture tex[kTextures];
+  for (int t = 0; t < kTextures; ++t) {
+    tex[t] = g_qor->Texture_Create(kSide, kSide);
+    uint32_t* p = g_qor->Texture_Lock(tex[t], false, 0, 0, 0, 0);
+    const int pitch = g_qor->Texture_GetWidth(tex[t], false);
+    for (int y = 0; p && y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) p[y * pitch + x] = Texel(t, x, y);
+    g_qor->Texture_Unlock(tex[t]);
   }
+  std::vector<QorQuad> quads;
+  for (const Sprite& s : screen) {
+    QorQuad q{};
+    q.v[0] = {s.x, s.y, 0.5f, s.col, 0, 0};
+    const float d = static_cast<float>(g_side);
+    q.v[1] = {s.x + d, s.y, 0.5f, s.col, 1, 0};
+    q.v[2] = {s.x + d, s.y + d, 0.5f, s.col, 1, 1};
+    q.v[3] = {s.x, s.y + d, 0.5f, s.col, 0, 1};
+    q.tex = tex[s.tex];
+    q.blend = s.blend;
+    quads.push_back(q);
+  }
+  auto frame = [&] {
+    if (!g_qor->Gfx_BeginScene()) return;
+    g_qor->Gfx_Clear(0xFF000000);
+    for (const QorQuad& q : quads) g_qor->Gfx_RenderQuad(&q);
+    g_qor->Gfx_EndScene();
+  };
+  for (int i = 0; i < 3; ++i) frame();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) frame();
+  plat::gfx::Device* device = nullptr;
+  QorVertex* unused = nullptr;
+  plat::Image img;
+  if (g_qor->Gfx_BeginExternal(&device, &unused)) device->ReadBackBuffer(&img);  // waits for the last frame
+  g_qor->Gfx_EndExternal();
+  const double fps = frames / Seconds(t0);
   g_qor->Release();
   g_qor = nullptr;
   plat::Shutdown();

@@ -4,8 +4,6 @@
 // thread's CPU time, so the driver's own threads are left out), particles per millisecond of update and
 // batch flushes (device draw calls) per frame.
 //   bench_effects [frames, 1000] [data tree folder, the built one]
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_engine.h"
 #include "effects/beam_particle_system.h"
 #include "effects/bezier_trail.h"
 #include "effects/particle_readers.h"
@@ -23,7 +22,6 @@
 #include "media/scene.h"
 #include "media/scene_animation.h"
 #include "platform/gfx/device.h"
-#include "platform/platform_config.h"
 
 namespace {
 
@@ -31,20 +29,6 @@ constexpr int kScreenW = 1366, kScreenH = 768;
 constexpr int kSprites = 20, kBeams = 20, kTrails = 50, kScenes = 200;
 constexpr float kFrame = 1.0f / 60;
 constexpr const char* kSceneName = "graph\\m3\\drop_idle.scn";
-
-double ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-plat::gfx::Device* Device() {
-  plat::gfx::Device* d = nullptr;
-  QorVertex* v = nullptr;
-  const bool lent = g_qor->Gfx_BeginExternal(&d, &v);
-  if (lent) g_qor->Gfx_EndExternal();
-  return lent ? d : nullptr;
-}
 
 // Made in code, so the figures do not move with the sample data: a sprite system at 3000 a second
 // with one-second lives stays at its 1500 records.
@@ -124,22 +108,7 @@ BeamParticleInfo BeamDescription(CTextureInfo* texture) {
 }
 
 int Run(int frames, const std::string& tree) {
-  plat::PlatformConfig c;
-  c.headless = true;
-  c.programFolder = tree;
-  c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
-  if (!plat::Initialise(c)) return 1;
-  g_qor = QorCreate(QOR_VERSION);
-  g_qor->System_SetStateBool(QOR_WINDOWED, true);
-  g_qor->System_SetStateBool(QOR_USESOUND, false);
-  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, kScreenW);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, kScreenH);
-  g_qor->System_SetStateInt(QOR_FRAMERATE, 0);
-  if (!g_qor->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_qor->System_GetErrorMessage());
-    return 1;
-  }
+  if (!StartHeadlessEngine(tree, kScreenW, kScreenH)) return 1;
   g_qor->Random_Seed(1234);
   std::srand(1234);
   int rc = 0;
@@ -232,7 +201,7 @@ int Run(int frames, const std::string& tree) {
         g_qor->Gfx_EndScene();
       }
     }
-    plat::gfx::Device* device = Device();
+    plat::gfx::Device* device = EngineDevice();
     if (device) device->ResetStats();
 
     particles = ribbon = 0;

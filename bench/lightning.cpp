@@ -4,8 +4,6 @@
 // update and of their drawing (this thread's CPU time), the stamps per frame and the batch flushes
 // (device draw calls) per frame; every stamp shares one texture and blend mode, so they batch.
 //   bench_lightning [frames, 1500] [data tree folder, the built one]
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_engine.h"
 #include "effects/lightning.h"
 #include "effects/particle_readers.h"
 #include "engine/qor.h"
 #include "media/resource_manager.h"
 #include "platform/gfx/device.h"
-#include "platform/platform_config.h"
 
 namespace {
 
@@ -27,40 +25,11 @@ constexpr int kColumns = 10, kRows = 9, kCell = 64, kTargets = 25;
 constexpr double kOriginX = 363, kOriginY = 96;
 constexpr double kFrame = 1.0 / 60;
 
-double ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-plat::gfx::Device* Device() {
-  plat::gfx::Device* d = nullptr;
-  QorVertex* v = nullptr;
-  const bool lent = g_qor->Gfx_BeginExternal(&d, &v);
-  if (lent) g_qor->Gfx_EndExternal();
-  return lent ? d : nullptr;
-}
-
 double CentreX(int x) { return kOriginX + x * kCell + kCell / 2.0; }
 double CentreY(int y) { return kOriginY + y * kCell + kCell / 2.0; }
 
 int Run(int frames, const std::string& tree) {
-  plat::PlatformConfig c;
-  c.headless = true;
-  c.programFolder = tree;
-  c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
-  if (!plat::Initialise(c)) return 1;
-  g_qor = QorCreate(QOR_VERSION);
-  g_qor->System_SetStateBool(QOR_WINDOWED, true);
-  g_qor->System_SetStateBool(QOR_USESOUND, false);
-  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, kScreenW);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, kScreenH);
-  g_qor->System_SetStateInt(QOR_FRAMERATE, 0);
-  if (!g_qor->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_qor->System_GetErrorMessage());
-    return 1;
-  }
+  if (!StartHeadlessEngine(tree, kScreenW, kScreenH)) return 1;
   g_qor->Random_Seed(1234);
   int rc = 0;
   {
@@ -112,7 +81,7 @@ int Run(int frames, const std::string& tree) {
         g_qor->Gfx_EndScene();
       }
     }
-    plat::gfx::Device* device = Device();
+    plat::gfx::Device* device = EngineDevice();
     if (device) device->ResetStats();
     double updateCpu = 0, drawCpu = 0;
     for (int f = 0; f < frames && rc == 0; ++f) {

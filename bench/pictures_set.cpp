@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/headless_engine.h"
 #include "engine/qor.h"
 #include "gui/deferred_delete.h"
 #include "gui/pictures_set.h"
@@ -70,23 +71,6 @@ std::string MakeSet() {
   return x + "</ElementsList>\n";
 }
 
-bool StartEngine(const std::string& tree) {
-  plat::PlatformConfig c;
-  c.headless = true;
-  c.programFolder = tree;
-  c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
-  if (!plat::Initialise(c)) return false;
-  g_qor = QorCreate(QOR_VERSION);
-  if (!g_qor) return false;
-  g_qor->System_SetStateBool(QOR_WINDOWED, true);
-  g_qor->System_SetStateBool(QOR_USESOUND, false);
-  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 1366);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 768);
-  g_qor->System_SetStateInt(QOR_FRAMERATE, 0);
-  return g_qor->System_Initiate();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +79,7 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
   const std::string file = "/tmp/mv_bench_pictures_set_" + std::to_string(::getpid()) + ".xml";
   std::ofstream(file) << MakeSet();
-  if (!StartEngine(tree)) {
+  if (!StartHeadlessEngine(tree, 1366, 768)) {
     std::fprintf(stderr, "bench_pictures_set: the engine did not start over %s\n", tree.c_str());
     return 1;
   }

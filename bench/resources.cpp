@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_engine.h"
 #include "engine/qor.h"
 #include "media/font.h"
 #include "media/resource_manager.h"
@@ -167,27 +168,10 @@ int main(int argc, char** argv) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 
-  plat::PlatformConfig c;
-  c.headless = true;
-  c.programFolder = folder;
-  c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
-  if (!plat::Initialise(c)) {
-    std::fprintf(stderr, "platform: %s\n", plat::LastError().c_str());
-    return 1;
-  }
-  g_qor = QorCreate(QOR_VERSION);
-  g_qor->System_SetStateBool(QOR_WINDOWED, true);
-  g_qor->System_SetStateBool(QOR_USESOUND, false);
-  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 1366);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 768);
-  g_qor->System_SetStateInt(QOR_FRAMERATE, 0);
+  if (!StartHeadlessEngine(folder, 1366, 768)) return 1;
   int rc = 0;
   CResourcePack pack;
-  if (!g_qor->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_qor->System_GetErrorMessage());
-    rc = 1;
-  } else if (!pack.Open()) {
+  if (!pack.Open()) {
     std::fprintf(stderr, "%s: no readable data.bin\n", folder.c_str());
     rc = 1;
   } else {
@@ -199,6 +183,6 @@ int main(int argc, char** argv) {
   }
   g_qor->Release();
   g_qor = nullptr;
-  if (plat::Initialised()) plat::Shutdown();
+  plat::Shutdown();
   return rc;
 }

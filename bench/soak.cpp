@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     const char* trace = std::getenv("SOAK_TRACE");  // every this many frames, what the game shows
     const uint64_t traceEvery = trace ? std::strtoull(trace, nullptr, 10) : 0;
     o.afterFrame = [&](uint64_t frame) {
-      if (traceEvery && frame % traceEvery == 0) std::printf("  frame %llu: %s\n", static_cast<unsigned long long>(frame), SoakWhere().c_str());
-      if (traceEvery && frame % traceEvery == 0) std::fflush(stdout);
+      if (traceEvery && frame % traceEvery == 0) {
+        std::printf("  frame %llu: %s\n", static_cast<unsigned long long>(frame), SoakWhere().c_str());
+        std::fflush(stdout);
+      }
       if (rssMenu < 0 && g_mainMenu) rssMenu = ResidentMb();
       rssEnd = ResidentMb();
     };

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "engine/qor.h"
-#include "media/resource_manager.h"
-#include "platform/audio/ogg_decode.h"
-#include "media/sound_manager.h"
 #include "engine/qor_impl.h"
+#include "media/resource_manager.h"
+#include "media/sound_manager.h"
 #include "platform/audio/channel_mixer.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/ogg_decode.h"
 #include "platform/audio/sound_buffer.h"
 #include "platform/platform_config.h"
 
@@ -108,17 +108,23 @@ void DecodeFigures(const std::string& tree) {
   }
 }
 
+// Without a device: the bench pumps a mixer itself, one 1024-frame block at a time, for ten seconds of
+// output; the seconds one block takes.
+template <class AnyMixer>
+double BlockSeconds(AnyMixer& mixer) {
+  std::vector<int16_t> block(2 * 1024);
+  const int blocks = 431;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < blocks; ++i) mixer.Render(block.data(), 1024);
+  return Seconds(t0) / blocks;
+}
+
 void MixerFigure(CSoundManager& manager) {
-  // Without a device: the bench pumps the mixer itself, one 1024-frame block at a time.
   plat::audio::Mixer* mixer = manager.GetMixer();
   if (!mixer) return;
-  std::vector<int16_t> block(2 * 1024);
-  const int blocks = 431;  // ten seconds of output
-  const auto t0 = Clock::now();
-  for (int i = 0; i < blocks; ++i) mixer->Render(block.data(), 1024);
-  const double s = Seconds(t0);
+  const double s = BlockSeconds(*mixer);
   std::printf("mixer: %.1f us per 1024-frame block with the music voice playing (%.3f%% of real time)\n",
-              s / blocks * 1e6, s / (blocks * 1024.0 / 44100.0) * 100);
+              s * 1e6, s / (1024.0 / 44100.0) * 100);
 }
 
 // Starts the engine with its sound layer and plays 16 looped effect channels at spread pitches, the
@@ -173,13 +179,9 @@ void LayerFigures(const std::string& tree, plat::PlatformConfig c, double second
   plat::Initialise(c);
   if (!StartLayer(tree)) return;
   plat::audio::ChannelMixer* mixer = Qor_Impl::Instance()->SoundMixer();
-  std::vector<int16_t> block(2 * 1024);
-  const int blocks = 431;  // ten seconds of output
-  const auto p0 = Clock::now();
-  for (int i = 0; i < blocks; ++i) mixer->Render(block.data(), 1024);
-  const double s = Seconds(p0);
+  const double s = BlockSeconds(*mixer);
   std::printf("sound layer mixer: %.1f us per 1024-frame block with the same mix (%.3f%% of real time)\n",
-              s / blocks * 1e6, s / (blocks * 1024.0 / mixer->OutputRate()) * 100);
+              s * 1e6, s / (1024.0 / mixer->OutputRate()) * 100);
   g_qor->System_Shutdown();
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/headless_engine.h"
 #include "engine/qor.h"
 #include "engine/video_renderer.h"
 #include "platform/platform_config.h"
@@ -49,17 +50,7 @@ void PlayOnce(plat::video::VideoStream& s, QorTexture tex, double* takeMs, doubl
 int main(int argc, char** argv) {
   const std::string tree = argc > 1 ? std::string(argv[1]) + "/" : MV_BUILT_DATA_TREE;
   const std::string path = tree + "video/pattern.avi";
-  plat::PlatformConfig c;
-  c.headless = true;
-  c.desktopOverride = plat::DisplayMode{1920, 1080, 60, plat::PixelFormat::X8R8G8B8};
-  if (!plat::Initialise(c)) return 1;
-  g_qor = QorCreate(QOR_VERSION);
-  g_qor->System_SetStateBool(QOR_WINDOWED, true);
-  g_qor->System_SetStateBool(QOR_USESOUND, false);
-  g_qor->System_SetStateBool(QOR_SHOWSPLASH, false);
-  g_qor->System_SetStateInt(QOR_SCREENWIDTH, 640);
-  g_qor->System_SetStateInt(QOR_SCREENHEIGHT, 480);
-  if (!g_qor->System_Initiate()) return 1;
+  if (!StartHeadlessEngine("", 640, 480)) return 1;
   const QorTexture tex = g_qor->Texture_Create(320, 240);
 
   auto s = plat::video::VideoStream::Open(path, nullptr, nullptr);
