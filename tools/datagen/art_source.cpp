@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 namespace datagen {
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Premultiplied RGBA in doubles, for resampling without dark fringes.
 struct Premul {
   double r = 0, g = 0, b = 0, a = 0;
@@ -153,11 +149,11 @@ bool RenderSvg(const fs::path& path, int width, int height, Image* out, std::str
 }  // namespace
 
 bool CheckArtSource(const std::string& source, std::string* why) {
-  if (!(EndsWith(source, ".svg") || EndsWith(source, ".png"))) {
+  if (!(source.ends_with(".svg") || source.ends_with(".png"))) {
     *why = "a source ends in .svg or .png";
     return false;
   }
-  if (source.rfind("art/", 0) != 0 || source.find('\\') != std::string::npos) {
+  if (!source.starts_with("art/") || source.find('\\') != std::string::npos) {
     *why = "a source is a path below art/ with \"/\" separators";
     return false;
   }

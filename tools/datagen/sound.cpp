@@ -8,10 +8,6 @@
 namespace datagen {
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // "0,4,7": integers in -48..48, at least one.
@@ -115,7 +111,7 @@ bool SoundManifest::Add(const Entry& e, std::string* error) {
     modules.push_back(std::move(d));
     return true;
   }
-  if (!EndsWith(e.name, ".ogg")) {
+  if (!e.name.ends_with(".ogg")) {
     *error = e.where + ": a " + e.kind + " name ends in .ogg";
     return false;
   }

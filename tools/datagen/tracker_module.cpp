@@ -68,7 +68,7 @@ std::array<Cell, kChannels> Row(int pattern, int row) {
 bool IsModuleKind(const std::string& kind) { return kind == "module"; }
 
 bool ParseModule(const Entry& e, ModuleDesc* out, std::string* error) {
-  if (e.name.size() < 5 || e.name.compare(e.name.size() - 4, 4, ".mod") != 0) {
+  if (e.name.size() < 5 || !e.name.ends_with(".mod")) {
     *error = e.where + ": a module name ends in .mod";
     return false;
   }

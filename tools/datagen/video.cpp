@@ -47,7 +47,7 @@ bool VideoManifest::Add(const Entry& e, std::string* error) {
     *error = e.where + ": a video's size is even, from 64x48 to 1920x1080";
     return false;
   }
-  if (d.name.size() < 5 || d.name.compare(d.name.size() - 4, 4, ".avi") != 0) {
+  if (d.name.size() < 5 || !d.name.ends_with(".avi")) {
     *error = e.where + ": a video's name ends in .avi";
     return false;
   }
