@@ -19,8 +19,14 @@ constexpr int kLayerBox = 22;
 constexpr double kKnock = 2.0;      // a knock's offset, in the direction away from the match
 constexpr double kSettleRate = 1.0;  // knock offset per second back to 0
 
+// The box of the cell, found by its class: a piece of another class may carry the box kind.
+CM3BoxItem* BoxIn(const CM3Cell* cell) {
+  return cell && cell->GetItemKind() == kM3ItemBox ? dynamic_cast<CM3BoxItem*>(cell->item.get()) : nullptr;
+}
+
 bool ShieldedOn(const CM3Cell* cell, M3ShieldSide side) {
-  return cell && cell->GetItemKind() == kM3ItemBox && static_cast<const CM3BoxItem*>(cell->item.get())->shield == side;
+  const CM3BoxItem* box = BoxIn(cell);
+  return box && box->shield == side;
 }
 
 double Settle(double v, double dt) { return v > 0 ? std::max(0.0, v - kSettleRate * dt) : std::min(0.0, v + kSettleRate * dt); }
@@ -116,8 +122,8 @@ bool IsBoxShieldedBottom(const CM3Cell* cell) { return ShieldedOn(cell, kM3Shiel
 
 void BoxBoardScan(CM3& board, const unsigned char* mask) {
   for (const auto& cell : board.cells) {
-    if (!cell || cell->GetItemKind() != kM3ItemBox || !M3ReactionReaches(*cell)) continue;
-    auto* box = static_cast<CM3BoxItem*>(cell->item.get());
+    CM3BoxItem* box = BoxIn(cell.get());
+    if (!box || !M3ReactionReaches(*cell)) continue;
     M3ForEachNeighbour(
         board, *cell,
         [&](const CM3Cell& n, M3Side side) {

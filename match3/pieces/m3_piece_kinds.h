@@ -155,7 +155,7 @@ struct M3BoardSteps {
 };
 
 // Every kind's Register function, called once, on the table's first use (m3_register_pieces.cpp),
-// and the board steps of the hazards kept in the cells (fog, black fog, walls; match3/m3_hazards.cpp).
+// and the board steps of the hazards kept in the cells (fog, black fog, walls; match3/m3_hazard_steps.cpp).
 void M3RegisterPieceKinds();
 void M3RegisterCellHazards();
 

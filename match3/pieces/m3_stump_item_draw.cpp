@@ -60,8 +60,12 @@ void M3RegisterStumpItem() {
     return std::make_unique<CM3StumpItem>(a.Stump, a.NeededItem, a.Count, a.NeededCompleteStumpX,
                                           a.NeededCompleteStumpY);
   };
-  k.wantsColour = [](const CM3Item& self, int colour) { return static_cast<const CM3StumpItem&>(self).Wants(colour); };
+  // By class, not only by kind: a piece of another class may carry the stump kind, and it collects nothing.
+  k.wantsColour = [](const CM3Item& self, int colour) {
+    const auto* stump = dynamic_cast<const CM3StumpItem*>(&self);
+    return stump && stump->Wants(colour);
+  };
   k.collect = [](CM3Item& self, std::unique_ptr<CSplineFlyer> flight) {
-    static_cast<CM3StumpItem&>(self).Collect(std::move(flight));
+    if (auto* stump = dynamic_cast<CM3StumpItem*>(&self)) stump->Collect(std::move(flight));
   };
 }

@@ -131,7 +131,10 @@ void M3RegisterToggleButtonItem() {
     button->ParseDescription(a.ToggleButton, a.ToggleParam);
     return button;
   };
-  k.afterSetup = [](CM3Item& self) { return static_cast<CM3ToggleButtonItem&>(self).ApplyInitialBlocking(); };
+  k.afterSetup = [](CM3Item& self) {
+    auto* button = dynamic_cast<CM3ToggleButtonItem*>(&self);
+    return button && button->ApplyInitialBlocking();
+  };
   M3EditBoardSteps().reactions[kM3ReactToggleButtons] = [](CM3& board, const M3Reaction& r) {
     ToggleButtonBoardScan(board, r.mask);
   };

@@ -3,17 +3,23 @@
 // locked (a blocker covers those cells; nothing in them is picked, matched or scanned) and the second
 // open; every press of the button (a match beside it) flips every listed cell. An invisible button only
 // locks its first list at the start, and its own cell then leaves the board.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "match3/m3_grid.h"
 #include "match3/m3_item.h"
 
 class CM3;
 
 // A cell list of a ToggleParam text: "x=" A ["-" B] "y=" C ["-" D] ranges, x outer and y inner.
 using M3CellList = std::vector<std::pair<int32_t, int32_t>>;
+
+// A list holds at most sixteen whole boards of cells: more than any level needs (a cell listed twice
+// only flips back), and however long its text, a list cannot grow without end.
+constexpr size_t kM3MaxToggleListCells = 16 * static_cast<size_t>(kM3CellCount);
 
 // What a ToggleParam text says.
 struct M3ToggleLists {
@@ -23,7 +29,8 @@ struct M3ToggleLists {
 // Reads the whole text: the list after "Blocked" and after "Unblocked" each runs from two characters
 // after the word to the next ">" (or the end of the text); "Invisible" anywhere makes the button
 // invisible. A list stops at the first range whose "x=" or "y=" is missing or whose numbers fall outside
-// the grid (that range is dropped); a range whose end is below its start adds nothing.
+// the grid (that range is dropped), or that would take the list past kM3MaxToggleListCells; a range
+// whose end is below its start adds nothing.
 M3ToggleLists M3ParseToggleParam(std::string_view text);
 
 class CM3ToggleButtonItem : public CM3Item {

@@ -1,8 +1,8 @@
 // The ToggleParam text of a toggle button: its two cell lists and whether it is invisible. The whole
-// text is read, however long; a list without a closing ">" runs to the end of the text.
+// text is read, however long; a list without a closing ">" runs to the end of the text, and holds at
+// most kM3MaxToggleListCells cells.
 #include <cstddef>
 
-#include "match3/m3_grid.h"
 #include "match3/pieces/m3_toggle_button_item.h"
 
 namespace {
@@ -48,6 +48,8 @@ M3CellList ReadList(std::string_view list) {
     if (!InRange(x1, kM3Columns) || !InRange(x2, kM3Columns) || !InRange(y1, kM3Rows) ||
         !InRange(y2, kM3Rows))
       break;
+    const size_t added = x1 <= x2 && y1 <= y2 ? static_cast<size_t>(x2 - x1 + 1) * (y2 - y1 + 1) : 0;
+    if (cells.size() + added > kM3MaxToggleListCells) break;
     for (int cx = x1; cx <= x2; ++cx)
       for (int cy = y1; cy <= y2; ++cy) cells.emplace_back(cx, cy);
   }

@@ -27,12 +27,13 @@ void ToggleButtonBoardScan(CM3& board, const unsigned char* mask) {
     for (int y = 0; y < kM3Rows; ++y) {
       CM3Cell* cell = board.Cell(x, y);
       if (!cell || cell->GetItemKind() != kM3ItemToggleButton || !M3ReactionReaches(*cell)) continue;
-      auto& button = static_cast<CM3ToggleButtonItem&>(*cell->item);
-      if (button.done || button.invisible) continue;
+      // By class, not only by kind: a piece of another class may carry the button kind.
+      auto* button = dynamic_cast<CM3ToggleButtonItem*>(cell->item.get());
+      if (!button || button->done || button->invisible) continue;
       M3ForEachNeighbour(
           board, *cell,
           [&](const CM3Cell& n, M3Side) {
-            if (mask[M3Index(n.x, n.y)] && M3ReactionReaches(n) && Presses(n)) button.pressPending = true;
+            if (mask[M3Index(n.x, n.y)] && M3ReactionReaches(n) && Presses(n)) button->pressPending = true;
           },
           kM3SidesDownUpRightLeft);
     }

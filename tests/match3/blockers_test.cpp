@@ -117,6 +117,14 @@ TEST_F(BlockerTest, AWallOrACellTheScansDoNotReachKeepsBoxesAndLeavesWhole) {
   }
 }
 
+TEST_F(BlockerTest, APieceOfAnotherClassCarryingTheBoxKindIsNoBox) {
+  Build(kSides[0].rows);
+  CM3Item* piece = PutKind(1, 1, kM3ItemBox);
+  EXPECT_FALSE(IsBoxShieldedTop(board.Cell(1, 1)));
+  board.ResolveMatches();
+  EXPECT_FALSE(piece->done) << "the box scan leaves it alone";
+}
+
 TEST_F(BlockerTest, ALeafBreaksIntoFragmentsFromAMatchOnAnySide) {
   for (const Side& s : kSides) {
     SCOPED_TRACE(s.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "match3/pieces/m3_toggle_button_item.h"
 
@@ -25,6 +26,19 @@ TEST_P(ToggleParam, GivesTheListedCells) {
   EXPECT_EQ(lists.blocked, c.blocked);
   EXPECT_EQ(lists.unblocked, c.unblocked);
   EXPECT_EQ(lists.invisible, c.invisible);
+}
+
+TEST(ToggleParamBound, AListStopsAtTheRangeThatWouldTakeItPastItsBound) {
+  // Whole-board ranges, one more than the bound holds; then a single cell the list never reaches.
+  const std::string board = "x=0-20 y=0-10 ";
+  const size_t wholeBoards = kM3MaxToggleListCells / kM3CellCount;
+  std::string text = "Blocked: ";
+  for (size_t i = 0; i <= wholeBoards; ++i) text += board;
+  text += "x=1 y=1 > Unblocked: x=2 y=3 >";
+  const M3ToggleLists lists = M3ParseToggleParam(text);
+  EXPECT_EQ(lists.blocked.size(), kM3MaxToggleListCells);
+  EXPECT_EQ(lists.blocked.back(), std::make_pair(20, 10));
+  EXPECT_EQ(lists.unblocked, (M3CellList{{2, 3}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
