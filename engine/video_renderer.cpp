@@ -106,9 +106,7 @@ void CopyFrameToTexture(const plat::video::Frame& frame, QorTexture tex) {
   uint32_t* texels = g_qor->Texture_Lock(tex, false, 0, 0, w, h);
   if (!texels) return;  // the frame is dropped
   for (int y = 0; y < h; ++y) {
-    const uint32_t* src = frame.bgra.data() + static_cast<size_t>(y) * frame.width;
-    uint32_t* dst = texels + static_cast<size_t>(y) * pitch;
-    for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
+    std::copy_n(frame.bgra.data() + static_cast<size_t>(y) * frame.width, w, texels + static_cast<size_t>(y) * pitch);
   }
   g_qor->Texture_Unlock(tex);
 }

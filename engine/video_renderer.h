@@ -36,5 +36,6 @@ void PollVideoTexture(CTextureRenderer* renderer);
 void StopVideoTexture(CTextureRenderer* renderer);
 // The box with the formatted text (printf style, the code in hexadecimal) under kVideoErrorCaption.
 void ShowDirectShowError(const char* format, long hr);
-// The frame's texels copied into the texture's top-left, clipped to its surface, alpha 255.
+// The frame's texels copied into the texture's top-left, clipped to its surface (already opaque: the
+// decoder gives every texel alpha 255).
 void CopyFrameToTexture(const plat::video::Frame& frame, QorTexture tex);

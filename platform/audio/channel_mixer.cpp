@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/audio/mix_chunks.h"
 #include "platform/audio/pcm_format.h"
 
 namespace plat::audio {
@@ -11,7 +12,6 @@ namespace plat::audio {
 namespace {
 
 using Guard = std::lock_guard<std::mutex>;
-constexpr int kChunkFrames = 512;  // mixed on the stack, and the step at which slides move
 
 float Volume01(int volume) { return float(std::clamp(volume, 0, 100)) / 100.0f; }
 float Pan01(int pan) { return float(std::clamp(pan, -100, 100)) / 100.0f; }
@@ -119,18 +119,13 @@ void ChannelMixer::Render(int16_t* out, int frames) {
     std::fill(out, out + size_t(frames) * 2, int16_t(0));
     return;
   }
-  float acc[kChunkFrames * 2];
-  while (frames > 0) {
-    const int n = std::min(frames, kChunkFrames);
-    std::fill(acc, acc + n * 2, 0.0f);
+  // Slides move a chunk at a time.
+  detail::RenderInChunks(out, frames, [&](float* acc, int n) {
     for (auto& [id, c] : channels_) {
       AdvanceSlide(*c, n);
       if (c->playing && !c->paused) Mix(*c, acc, n);
     }
-    for (int i = 0; i < n * 2; ++i) out[i] = int16_t(std::clamp<long>(std::lrint(acc[i]), -32768, 32767));
-    out += n * 2;
-    frames -= n;
-  }
+  });
 }
 
 void ChannelMixer::SetKindVolume(ChannelKind kind, int volume) {
