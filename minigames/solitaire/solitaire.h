@@ -143,6 +143,8 @@ class CSolitaire : public CMiniGame {
   void RemoveTopStockElement();
   void Shuffle(std::vector<CardValue>& values);
   int Index(int num) const;  // the dealt card with the number, or -1
+  // Leaves the numbers of tableau cards in a dealt card's list, each once.
+  void KeepTableauBlockers(std::vector<int>& blockedWith) const;
   bool HintsOn() const;
   bool Tutorial() const { return level_ == 1 && HintsOn(); }
   void Play(SolitaireSound s);

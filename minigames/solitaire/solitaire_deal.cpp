@@ -32,6 +32,15 @@ void CSolitaire::Shuffle(std::vector<CardValue>& values) {
   }
 }
 
+void CSolitaire::KeepTableauBlockers(std::vector<int>& blockedWith) const {
+  // An entry that names no tableau card never covers one, and a repeated one adds nothing: each card
+  // named once keeps the ordering and the freedom checks short whatever the file's lists hold.
+  std::vector<int> kept;
+  for (int b : blockedWith)
+    if (Index(b) >= 0 && std::find(kept.begin(), kept.end(), b) == kept.end()) kept.push_back(b);
+  blockedWith = std::move(kept);
+}
+
 int CSolitaire::Index(int num) const {
   for (size_t i = 0; i < cards_.size(); ++i)
     if (cards_[i].num == num && !cards_[i].fromStock) return static_cast<int>(i);
@@ -137,6 +146,7 @@ void CSolitaire::StartLevel(int level, bool restart) {
   for (SolitaireDealtCard& c : cards_) {
     c.x += shiftX_;
     c.y += shiftY_;
+    KeepTableauBlockers(c.blockedWith);
   }
   // 5. The taking order: uncovered cards first, each card after the cards lying on it.
   const int n = static_cast<int>(cards_.size());

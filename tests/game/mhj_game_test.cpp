@@ -3,11 +3,8 @@
 // end dialog, and the menu comes back with the game counted; in a second run the player sets a tile
 // aside, exchanges through the slot, undoes, runs out of pairs with the slot full and deals again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/headless_runner.h"
@@ -17,40 +14,20 @@
 #include "minigames/tiles/mhj.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
+#include "support/entry_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr int kMhjPosition = 7;  // the tile-pairs entry of the sequence
 
-// A player at the tile-pairs entry (position 7), past the introduction, without pop-ups.
+// A player at the tile-pairs entry, past the introduction, without pop-ups.
 fs::path UserFolderAtTheEntry(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("mv_mhj_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "Profiles.dat")
-      << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
-         "<profile name=\"T\" level=\"7\" InitStatus=\"0\" EnabledHints=\"0\" />\n";
-  return dir;
+  return mvtest::UserFolderAtEntry("mhj_" + name, kMhjPosition, "EnabledHints=\"0\"");
 }
 
-HeadlessOptions Road(const fs::path& user, uint64_t frames) {
-  HeadlessOptions o;
-  o.frames = frames;
-  o.desktopW = 1366;
-  o.desktopH = 768;
-  o.seed = 9;
-  o.haveSeed = true;
-  o.userFolder = user.string() + "/";
-  AddKey(&o, 27, 65);           // the logo ends
-  AddClick(&o, 683, 384, 80);   // the loading screen is clicked through
-  AddClick(&o, 683, 325, 160);  // Play, once the menu has faded in
-  return o;
-}
+HeadlessOptions Road(const fs::path& user, uint64_t frames) { return mvtest::PlayFromEntry(user, frames, 9); }
 
 CMhj* Game() {
   return g_mainMenu ? dynamic_cast<CMhj*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Mahjong)))
@@ -184,7 +161,7 @@ TEST(MhjGame, TheTilesDropInArePairedAwayAndTheMenuComesBackWithTheGameCounted) 
   ASSERT_GT(seen.ended, seen.completeShown) << "the game did not end";
   EXPECT_EQ(seen.completed, 1);
   EXPECT_EQ(seen.level, 8);
-  const std::string profiles = ReadFile(user / "Profiles.dat");
+  const std::string profiles = mvtest::ReadWholeFile(user / "Profiles.dat");
   EXPECT_NE(profiles.find("level=\"8\""), std::string::npos) << profiles;
   EXPECT_NE(profiles.find("MahjongCompleted=\"1\""), std::string::npos) << profiles;
   fs::remove_all(user);

@@ -6,13 +6,10 @@
 #include "minigames/solitaire/solitaire.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/headless_runner.h"
@@ -21,6 +18,7 @@
 #include "media/sound_manager.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
+#include "support/entry_run.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;
@@ -29,34 +27,16 @@ namespace {
 
 using Card = SolitaireDealtCard;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr int kSolitairePosition = 4;  // the card-solitaire entry of the sequence
 
-// A player at the solitaire entry (position 4), past the introduction, without pop-ups.
+// A player at the solitaire entry, past the introduction, without pop-ups.
 fs::path UserFolderAtTheEntry(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("mv_sol_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "Profiles.dat") << "<?xml version=\"1.0\" ?>\n<meta active=\"0\" />\n"
-                                         "<profile name=\"T\" level=\"4\" InitStatus=\"0\" EnabledHints=\"0\" "
-                                         "CoinsCount=\"3\" />\n";
-  return dir;
+  return mvtest::UserFolderAtEntry("sol_" + name, kSolitairePosition, "EnabledHints=\"0\" CoinsCount=\"3\"");
 }
 
 HeadlessOptions Road(const fs::path& user, uint64_t frames) {
-  HeadlessOptions o;
-  o.frames = frames;
-  o.desktopW = 1366;
-  o.desktopH = 768;
-  o.seed = 9;
-  o.haveSeed = true;
+  HeadlessOptions o = mvtest::PlayFromEntry(user, frames, 9);
   o.stepMs = 33;  // long plays: half the frames of the usual step
-  o.userFolder = user.string() + "/";
-  AddKey(&o, 27, 65);           // the logo ends
-  AddClick(&o, 683, 384, 80);   // the loading screen is clicked through
-  AddClick(&o, 683, 325, 160);  // Play, once the menu has faded in
   // Only the captured frames are drawn: the plays are long.
   o.drawFrame = [shots = &o.screenshots](uint64_t f) {
     for (const HeadlessShot& s : *shots)
@@ -220,7 +200,7 @@ TEST(SolitaireGame, ASeededDealIsTakenDrawnPutAsideUndoneAndWonAndTheNextScreenC
   EXPECT_EQ(seen.completed, 1);
   EXPECT_EQ(seen.levelAfter, 5);
   EXPECT_TRUE(seen.nextScreen);
-  const std::string profiles = ReadFile(user / "Profiles.dat");
+  const std::string profiles = mvtest::ReadWholeFile(user / "Profiles.dat");
   EXPECT_NE(profiles.find("SolitaireCompleted=\"1\""), std::string::npos) << profiles;
 
   // The same deal from the layout's seed in another run, and on its screenshot.

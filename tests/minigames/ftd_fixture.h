@@ -1,7 +1,6 @@
 #pragma once
-// Find-the-difference tests: an engine whose files live in memory and whose pictures have the sizes a
-// test gives them, a resource manager and a profile store with one player over it, a stand-in hint
-// pop-up, and a frame that updates the game's dialogs before the game, as the program's frame does.
+// Find-the-difference tests: the mini-game fixture over an engine whose pictures have the sizes a test
+// gives them, and a stand-in hint pop-up.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -11,15 +10,11 @@
 #include <vector>
 
 #include "effects/particle_readers.h"
-#include "gui/deferred_delete.h"
-#include "gui/pictures_set.h"
-#include "media/resource_manager.h"
+#include "minigame_fixture.h"
 #include "minigames/ftd/ftd.h"
-#include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
-#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -104,15 +99,10 @@ constexpr const char* kTwoAndACoin =
     "</layout>"
     "<layout level=\"11\" back=\"back.png\"><picture hidden=\"z.png\" xh=\"10\" yh=\"10\"/></layout>";
 
-class FtdTest : public ::testing::Test {
+class FtdTest : public MiniGameTest<FtdEngine> {
  protected:
   void SetUp() override {
-    resources_ = std::make_unique<CResourceManager>();
-    services_.Install(g_resourceManager, resources_);
-    store_ = std::make_unique<CProfileManager>();
-    store_->AddProfile("Ann", 0);
-    store_->SetActive(0);
-    services_.Install(g_profileManager, store_);
+    MiniGameTest::SetUp();
     g_askedHints.clear();
     RegisterScreenMaker(ScreenKind::Hint, &MakeHintStandIn);
     engine.files["dialogs\\ftd.xml"] =
@@ -123,7 +113,7 @@ class FtdTest : public ::testing::Test {
         "<Texture id=\"5\" x=\"1142\" y=\"740\" z=\"92\"/>"
         "<Ps id=\"8\" fname=\"particles\\hint_charge.psi\" x=\"1142\" y=\"723\" z=\"94\"/></ElementsList>";
     // The charge spark needs a description that loads: a set skips an element whose description does not.
-    InstallParticleReaders(*resources_);
+    InstallParticleReaders(Resources());
     engine.files["particles\\hint_charge.psi"] =
         "<ps Tex=\"particles\\spark.png\" BlendMode=\"1\" ParticleWidth=\"8\" ParticleHeight=\"8\" "
         "nEmission=\"10\""
@@ -135,8 +125,6 @@ class FtdTest : public ::testing::Test {
         " ColorStartA=\"1\" ColorEndR=\"1\" ColorEndG=\"1\" ColorEndB=\"1\" ColorEndA=\"1\" ColorVar=\"0\""
         " AlphaVar=\"0\"/>";
     engine.AddPicture("particles\\spark.png", 8, 8);
-    engine.files["dialogs\\skip_minigames.xml"] = "<ElementsList fadein=\"0.3\" fadeout=\"0.3\"/>";
-    engine.files["dialogs\\minigame_complete.xml"] = "<ElementsList fadein=\"0.5\" fadeout=\"0.4\"/>";
     engine.files["ftd\\layouts.xml"] = kTwoAndACoin;
     for (int level : {1, 11}) engine.AddPicture(FtdPicturePath(level, "back.png"), 683, 700);
     engine.AddPicture("btn.png", 180, 50);
@@ -148,9 +136,8 @@ class FtdTest : public ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    FlushDeferredDeletes();
     RegisterScreenMaker(ScreenKind::Hint, nullptr);
-    services_.Restore();
+    MiniGameTest::TearDown();
   }
 
   struct Owner : CMessage {
@@ -170,13 +157,7 @@ class FtdTest : public ::testing::Test {
     return *game;
   }
   // One frame: the dialogs, then the game, then the deferred deletions.
-  void Frame(double dt = 0.02) {
-    for (CPicturesSet* set : {game->MainDialog(), game->SkipDialog(), game->CompleteDialog()})
-      if (set) set->Update(static_cast<float>(dt), true);
-    if (!owner.heard.empty()) return;  // the screen has ended
-    game->Update(dt);
-    FlushDeferredDeletes();
-  }
+  void Frame(double dt = 0.02) { StepFrame(*game, owner.heard, dt); }
   void Run(double seconds, double dt = 0.02) {
     for (double t = 0; t < seconds && owner.heard.empty(); t += dt) Frame(dt);
   }
@@ -187,14 +168,8 @@ class FtdTest : public ::testing::Test {
   }
   const PictureElement* Element(int id) const { return game->MainDialog()->FindElement(id); }
 
-  FtdEngine engine;
   Owner owner;
   std::unique_ptr<CFtd> game;
-  std::unique_ptr<CProfileManager> store_;
-
- private:
-  std::unique_ptr<CResourceManager> resources_;
-  ServiceGuard services_;  // after the services it deletes
 };
 
 }  // namespace mvtest

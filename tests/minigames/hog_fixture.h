@@ -104,13 +104,7 @@ class HogTest : public FtdTest {
     hog->Open(&hogOwner, level);
     return *hog;
   }
-  void Frame(double dt = 0.02) {
-    for (CPicturesSet* set : {hog->MainDialog(), hog->SkipDialog(), hog->CompleteDialog()})
-      if (set) set->Update(static_cast<float>(dt), true);
-    if (!hogOwner.heard.empty()) return;
-    hog->Update(dt);
-    FlushDeferredDeletes();
-  }
+  void Frame(double dt = 0.02) { StepFrame(*hog, hogOwner.heard, dt); }
   void Run(double seconds, double dt = 0.02) {
     for (double t = 0; t < seconds && hogOwner.heard.empty(); t += dt) Frame(dt);
   }

@@ -1,7 +1,6 @@
 #pragma once
-// Tile-pairs tests: an engine whose files live in memory and whose generator is seeded, a resource
-// manager and a profile store with one player, a stand-in hint pop-up and help screen, and a frame that
-// updates the game's dialogs before the game, as the program's frame does.
+// Tile-pairs tests: the mini-game fixture over an engine whose generator is seeded, and a stand-in
+// hint pop-up and help screen.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/deferred_delete.h"
-#include "gui/pictures_set.h"
-#include "media/resource_manager.h"
+#include "minigame_fixture.h"
 #include "minigames/tiles/mhj.h"
 #include "minigames/tiles/mhj_layout.h"
-#include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/memory_files.h"
 #include "support/null_qor.h"
-#include "support/service_guard.h"
 
 namespace mvtest {
 
@@ -83,15 +78,10 @@ inline std::unique_ptr<CGameScreen> MakeMhjHelpStandIn(CMessage*, const ScreenAr
   return std::make_unique<CGameScreen>();
 }
 
-class MhjTest : public ::testing::Test {
+class MhjTest : public MiniGameTest<MhjEngine> {
  protected:
   void SetUp() override {
-    resources_ = std::make_unique<CResourceManager>();
-    services_.Install(g_resourceManager, resources_);
-    store_ = std::make_unique<CProfileManager>();
-    store_->AddProfile("Ann", 0);
-    store_->SetActive(0);
-    services_.Install(g_profileManager, store_);
+    MiniGameTest::SetUp();
     g_asked = MhjAsked{};
     RegisterScreenMaker(ScreenKind::Hint, &MakeMhjHintStandIn);
     RegisterScreenMaker(ScreenKind::Help, &MakeMhjHelpStandIn);
@@ -103,16 +93,13 @@ class MhjTest : public ::testing::Test {
         "<Button id=\"101\" fname=\"b.png\" x=\"1236\" y=\"198\"/>"
         "<Button id=\"102\" fname=\"b.png\" x=\"420\" y=\"712\"/>"
         "<Button id=\"104\" fname=\"b.png\" x=\"220\" y=\"712\"/></ElementsList>";
-    engine.files["dialogs\\skip_minigames.xml"] = "<ElementsList fadein=\"0.3\" fadeout=\"0.3\"/>";
-    engine.files["dialogs\\minigame_complete.xml"] = "<ElementsList fadein=\"0.5\" fadeout=\"0.4\"/>";
     engine.files["dialogs\\no_more_moves.xml"] = "<ElementsList fadein=\"0.5\" fadeout=\"0.4\"/>";
   }
   void TearDown() override {
     game.reset();
-    FlushDeferredDeletes();
     RegisterScreenMaker(ScreenKind::Hint, nullptr);
     RegisterScreenMaker(ScreenKind::Help, nullptr);
-    services_.Restore();
+    MiniGameTest::TearDown();
   }
 
   struct Owner : CMessage {
@@ -143,14 +130,7 @@ class MhjTest : public ::testing::Test {
     if (game->HintPopup()) game->OnMessage(kMsgHintClosed0, nullptr);
     FlushDeferredDeletes();
   }
-  void Frame(double dt = 0.02) {
-    for (CPicturesSet* set :
-         {game->MainDialog(), game->SkipDialog(), game->CompleteDialog(), game->NoMovesDialog()})
-      if (set) set->Update(static_cast<float>(dt), true);
-    if (!owner.heard.empty()) return;  // the screen has ended
-    game->Update(dt);
-    FlushDeferredDeletes();
-  }
+  void Frame(double dt = 0.02) { StepFrame(*game, owner.heard, dt, {game->NoMovesDialog()}); }
   void Run(double seconds, double dt = 0.02) {
     for (double t = 0; t < seconds && owner.heard.empty(); t += dt) Frame(dt);
   }
@@ -166,14 +146,8 @@ class MhjTest : public ::testing::Test {
     game->OnMessage(id, set);
   }
 
-  MhjEngine engine;
   Owner owner;
   std::unique_ptr<CMhj> game;
-  std::unique_ptr<CProfileManager> store_;
-
- private:
-  std::unique_ptr<CResourceManager> resources_;
-  ServiceGuard services_;
 };
 
 }  // namespace mvtest

@@ -85,6 +85,19 @@ TEST_F(SolitaireTest, ACycleOfBlockedCardsIsReportedOnceAndDealtAnyway) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(game->Cards()[i].state, Card::kTableau);
 }
 
+TEST_F(SolitaireTest, ADealtCardListsEachTableauCardOnItOnceWhateverTheFileRepeats) {
+  std::string on1 = "<blocked_with num=\"2\"/>";
+  for (int i = 0; i < 5000; ++i) on1 += "<blocked_with num=\"" + std::to_string(100 + i % 3) + "\"/><blocked_with num=\"2\"/>";
+  engine.files[kSolitaireLayoutFile] = "<layout level=\"2\" seed=\"3\"><card num=\"1\">" + on1 +
+                                       "<blocked_with num=\"3\"/></card><card num=\"2\" x=\"50\"/>"
+                                       "<card num=\"3\" x=\"200\"/></layout>";
+  CSolitaire& g = Open();
+  EXPECT_EQ(g.Slots()[1].cards[0].blockedWith.size(), 10002u);  // the layout keeps the file's list
+  EXPECT_EQ(g.Cards()[0].blockedWith, (std::vector<int>{2, 3}));
+  EXPECT_FALSE(g.IsFree(g.Cards()[0]));
+  EXPECT_EQ(g.TakingOrder().size(), 3u);
+}
+
 TEST_F(SolitaireTest, AFullTableOfFiftyOneCardsIsDealtAndFiftyTwoAreNot) {
   std::string xml = "<layout level=\"2\" seed=\"4\">";
   for (int i = 1; i <= 51; ++i) xml += "<card num=\"" + std::to_string(i) + "\" x=\"" + std::to_string(i * 10) + "\"/>";

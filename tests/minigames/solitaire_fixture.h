@@ -80,16 +80,11 @@ inline std::unique_ptr<CGameScreen> MakeHelpStandIn(CMessage*, const ScreenArgs&
   return std::make_unique<CGameScreen>();
 }
 
-class SolitaireTest : public ::testing::Test {
+class SolitaireTest : public MiniGameTest<SolitaireEngine> {
  protected:
   void SetUp() override {
-    resources_ = std::make_unique<CResourceManager>();
-    services_.Install(g_resourceManager, resources_);
-    store_ = std::make_unique<CProfileManager>();
-    store_->AddProfile("Ann", 0);
-    store_->SetActive(0);
+    MiniGameTest::SetUp();
     store_->Active()->EnabledHints = 0;
-    services_.Install(g_profileManager, store_);
     g_askedHints.clear();
     g_askedHelps.clear();
     RegisterScreenMaker(ScreenKind::Hint, &MakeHintStandIn);
@@ -106,8 +101,6 @@ class SolitaireTest : public ::testing::Test {
         "<Text id=\"37\" x=\"560\" y=\"722\" x2=\"760\" y2=\"750\" txt=\" \"/>"
         "<Text id=\"38\" x=\"885\" y=\"720\" x2=\"980\" y2=\"752\" txt=\"0\"/></ElementsList>";
     engine.files["dialogs\\no_more_cards.xml"] = "<ElementsList fadein=\"0.3\" fadeout=\"0.3\"/>";
-    engine.files["dialogs\\skip_minigames.xml"] = "<ElementsList fadein=\"0.3\" fadeout=\"0.3\"/>";
-    engine.files["dialogs\\minigame_complete.xml"] = "<ElementsList fadein=\"0.5\" fadeout=\"0.4\"/>";
     engine.files[kSolitaireLayoutFile] = SampleLayout();
     engine.AddPicture("btn.png", 140, 44);
     for (int s = 0; s < kCardSuits; ++s)
@@ -117,10 +110,9 @@ class SolitaireTest : public ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    FlushDeferredDeletes();
     RegisterScreenMaker(ScreenKind::Hint, nullptr);
     RegisterScreenMaker(ScreenKind::Help, nullptr);
-    services_.Restore();
+    MiniGameTest::TearDown();
   }
 
   struct Owner : CMessage {
@@ -140,13 +132,7 @@ class SolitaireTest : public ::testing::Test {
     return *game;
   }
   // One frame: the dialogs, then the game, then the deferred deletions.
-  void Frame(double dt = 0.02) {
-    for (CPicturesSet* set : {game->MainDialog(), game->SkipDialog(), game->CompleteDialog(), game->NoMoreCardsDialog()})
-      if (set) set->Update(static_cast<float>(dt), true);
-    if (!owner.heard.empty()) return;  // the screen has ended
-    game->Update(dt);
-    FlushDeferredDeletes();
-  }
+  void Frame(double dt = 0.02) { StepFrame(*game, owner.heard, dt, {game->NoMoreCardsDialog()}); }
   void Run(double seconds, double dt = 0.02) {
     for (double t = 0; t < seconds && owner.heard.empty(); t += dt) Frame(dt);
   }
@@ -175,14 +161,8 @@ class SolitaireTest : public ::testing::Test {
   }
   const PictureElement* Element(int id) const { return game->MainDialog()->FindElement(id); }
 
-  SolitaireEngine engine;
   Owner owner;
   std::unique_ptr<CSolitaire> game;
-  std::unique_ptr<CProfileManager> store_;
-
- private:
-  std::unique_ptr<CResourceManager> resources_;
-  ServiceGuard services_;  // after the services it deletes
 };
 
 }  // namespace mvtest
