@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "match3/m3_board_flight.h"
-#include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_bonus_item.h"
+#include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match_fixture.h"
 
@@ -25,17 +25,10 @@ class BonusTest : public RulesTest {
       if (c) c->blastRepeatTimer = 1;
   }
   CM3BonusItem* PutBonus(int x, int y, int type) {
-    CM3Cell* cell = board.Cell(x, y);
-    if (!cell) cell = &AddCell(x, y);
-    auto b = std::make_unique<CM3BonusItem>();
+    CM3BonusItem* b = Place<CM3BonusItem>(x, y);
     b->SetType(type, false);
     b->appearing = false;
-    b->fromX = b->toX = x;
-    b->fromY = b->toY = y;
-    board.CellToScreen(x, y, &b->x, &b->y);
-    CM3BonusItem* raw = b.get();
-    cell->item = std::move(b);
-    return raw;
+    return b;
   }
   void Mark(std::initializer_list<std::pair<int, int>> cells) {
     std::memset(mask, 0, sizeof mask);
