@@ -86,6 +86,7 @@ void M3RegisterCoinItem() {
     if (!coin) return 0;
     switch (q) {
       case kM3AskHalfCoinPickable: return coin->IsHalf() && !coin->sliding ? 1 : 0;
+      case kM3AskCoinVariant: return coin->variant;
       default: return 0;
     }
   };

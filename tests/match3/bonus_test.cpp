@@ -10,6 +10,7 @@
 #include "match3/m3_board_flight.h"
 #include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match_fixture.h"
 
@@ -358,6 +359,22 @@ TEST_F(BonusTest, TheRocketPicksTheFirstCategoryAndNeverATakenCell) {
   }
   EXPECT_TRUE(board.boardEffects.empty());
   EXPECT_TRUE(Piece(6, 2)->done) << "the leaf was hit";
+}
+
+TEST_F(BonusTest, TheRocketAimsAtAPlainOrDustyCoinBeforeAStoneButNotAtALockedOne) {
+  for (const int variant : {kM3CoinPlain, kM3CoinDusty, kM3CoinLocked}) {
+    SCOPED_TRACE(variant);
+    Reset();
+    board.boardEffects.clear();
+    Build({"1212121", "2121212", "1212121"});
+    PutKind(5, 0, kM3ItemStone);
+    PutCoin(6, 2, variant);
+    ASSERT_TRUE(PutBonus(3, 1, kBonusRocket)->StartTypeEffect(kBonusRocket));
+    ASSERT_EQ(board.boardEffects.size(), 1u);
+    const auto* f = static_cast<const CM3BoardFlight*>(board.boardEffects[0].get());
+    const auto expected = variant == kM3CoinLocked ? std::make_pair(5, 0) : std::make_pair(6, 2);
+    EXPECT_EQ(std::make_pair(f->targetX, f->targetY), expected);
+  }
 }
 
 TEST_F(BonusTest, TheDynaBoxThrowsFiveDynamitesNearBeetlesFirst) {
