@@ -104,3 +104,14 @@ class CM3Item {
   void UpdateSwap(double dt);
   void UpdateBounce(double dt);
 };
+
+// `piece` as a piece of class T, whose kind is `kind`; null for no piece, another kind or another class.
+// By the class as well as the kind: a piece of another class may carry the kind (the tests' stand-ins).
+template <class T>
+T* M3PieceAs(CM3Item* piece, int kind) {
+  return CM3Item::GetKind(piece) == kind ? dynamic_cast<T*>(piece) : nullptr;
+}
+template <class T>
+const T* M3PieceAs(const CM3Item* piece, int kind) {
+  return CM3Item::GetKind(piece) == kind ? dynamic_cast<const T*>(piece) : nullptr;
+}

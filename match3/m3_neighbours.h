@@ -9,6 +9,7 @@ class CM3Cell;
 enum M3Side : int { kM3SideLeft, kM3SideUp, kM3SideDown, kM3SideRight };
 constexpr M3Side kM3SidesLeftUpDownRight[4] = {kM3SideLeft, kM3SideUp, kM3SideDown, kM3SideRight};
 constexpr M3Side kM3SidesDownUpRightLeft[4] = {kM3SideDown, kM3SideUp, kM3SideRight, kM3SideLeft};
+constexpr M3Side kM3SidesDownRightLeftUp[4] = {kM3SideDown, kM3SideRight, kM3SideLeft, kM3SideUp};
 
 // The neighbour of `cell` on `side`; null where the grid has no cell there or a wall stands between.
 CM3Cell* M3Neighbour(const CM3& board, const CM3Cell& cell, M3Side side);

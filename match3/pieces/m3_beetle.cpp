@@ -173,8 +173,9 @@ void Slay(CM3& board, CM3Cell& cell) {
     coin->fromY = coin->toY = cell.y;
     coin->x = cell.screenX;
     coin->y = cell.screenY;
+    CM3CoinItem* made = coin.get();
     cell.item = std::move(coin);
-    static_cast<CM3CoinItem*>(cell.item.get())->SetVariant(kM3CoinPlain);
+    made->SetVariant(kM3CoinPlain);
     ++board.beetleCoins;
   }
   cell.zhuk = CM3Cell::Beetle{};

@@ -31,8 +31,7 @@ void CM3BonusItem::SetType(int t, bool byMatch) {
 }
 
 CM3BonusItem* M3BonusIn(const CM3Cell* cell) {
-  // By class, not only by kind: a piece of another class may carry the bonus kind (the tests' stand-ins).
-  return cell && cell->GetItemKind() == kM3ItemBonus ? dynamic_cast<CM3BonusItem*>(cell->item.get()) : nullptr;
+  return M3PieceAs<CM3BonusItem>(cell ? cell->item.get() : nullptr, kM3ItemBonus);
 }
 
 CM3Cell* CM3BonusItem::OwnCell() const {
@@ -124,9 +123,9 @@ std::unique_ptr<CM3Item> MakeForCell(CM3Cell& cell, int t) {
 // A bonus swapped with a standard piece takes its colour and cell as the target; every swapped bonus
 // is then activated once its delay has run out.
 void SwapCommit(CM3Item& self, CM3Item& other) {
-  auto* bonusPiece = dynamic_cast<CM3BonusItem*>(&self);
+  CM3BonusItem* bonusPiece = M3PieceAs<CM3BonusItem>(&self, kM3ItemBonus);
   if (!bonusPiece) return;
-  auto& bonus = *bonusPiece;
+  CM3BonusItem& bonus = *bonusPiece;
   if (other.kind == kM3ItemStandart) {
     bonus.targetColour = static_cast<CM3StandartItem&>(other).GetColour();
     bonus.targetCellX = other.fromX;
@@ -139,9 +138,9 @@ void SwapCommit(CM3Item& self, CM3Item& other) {
 // A blast from another cell: dynamites, static bombs and recoverables go off (after their wait); a
 // blast from a cell of the board whose bonus is a dynamite or rocket sets off that cell's floor button.
 M3BlastAnswer Blast(CM3& board, CM3Cell& cell, CM3Item& self, int fromX, int fromY) {
-  auto* bonusPiece = dynamic_cast<CM3BonusItem*>(&self);
+  CM3BonusItem* bonusPiece = M3PieceAs<CM3BonusItem>(&self, kM3ItemBonus);
   if (!bonusPiece) return kM3BlastNotHandled;
-  auto& bonus = *bonusPiece;
+  CM3BonusItem& bonus = *bonusPiece;
   if (bonus.type == kBonusDynamite || bonus.type == kBonusStaticBomb || bonus.type == kBonusRecoverable)
     bonus.Activate(false, true);
   if (bonus.type < kBonusStar)
@@ -153,7 +152,7 @@ M3BlastAnswer Blast(CM3& board, CM3Cell& cell, CM3Item& self, int fromX, int fro
 // The dice that set a reshuffle off are used up once it ends.
 void MarkActivatedDiceDone(CM3& board) {
   for (int i = 0; i < kM3CellCount; ++i) {
-    CM3BonusItem* b = board.cells[i] ? M3BonusIn(board.cells[i].get()) : nullptr;
+    CM3BonusItem* b = M3BonusIn(board.cells[i].get());
     if (b && b->type == kBonusDice && b->activated) b->done = true;
   }
 }
@@ -182,7 +181,7 @@ void M3RegisterBonusItem() {
   k.makeForCell = MakeForCell;
   k.swapCommit = SwapCommit;
   k.ask = [](const CM3Item* piece, M3PieceQuestion q, int) -> int {
-    const auto* b = dynamic_cast<const CM3BonusItem*>(piece);
+    const CM3BonusItem* b = M3PieceAs<CM3BonusItem>(piece, kM3ItemBonus);
     switch (q) {
       case kM3AskBonusType: return b ? b->type : 0;
       case kM3AskBonusActivated: return b && b->type == kBonusDice && b->activated ? 1 : 0;

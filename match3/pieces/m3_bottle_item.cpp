@@ -37,8 +37,6 @@ bool Replaceable(const CM3Cell& c) {
   }
 }
 
-CM3KapljaItem* DropIn(CM3Item* p) { return CM3Item::GetKind(p) == kM3ItemKaplja ? dynamic_cast<CM3KapljaItem*>(p) : nullptr; }
-
 // A blast from the bottle reaches the neighbour at (dx, dy) of its upper cell: no wall between and no
 // box shield facing the bottle.
 bool Reaches(const CM3& board, int x, int y, int dx, int dy) {
@@ -59,7 +57,7 @@ bool Reaches(const CM3& board, int x, int y, int dx, int dy) {
 CM3BottleItem::CM3BottleItem() { kind = kM3ItemBottle; }
 
 CM3BottleItem* M3BottleOf(const CM3Cell* cell) {
-  return cell && cell->GetItemKind() == kM3ItemBottle ? dynamic_cast<CM3BottleItem*>(cell->item.get()) : nullptr;
+  return M3PieceAs<CM3BottleItem>(cell ? cell->item.get() : nullptr, kM3ItemBottle);
 }
 
 void CM3BottleItem::AddDrop() {
@@ -74,7 +72,7 @@ void CM3BottleItem::FeedColumn(CM3& board) {
     CM3Cell* c = board.Cell(fromX, cy);
     if (!c) break;
     for (CM3Item* p : {c->item.get(), c->incoming.get()})
-      if (CM3KapljaItem* drop = DropIn(p)) {
+      if (CM3KapljaItem* drop = M3PieceAs<CM3KapljaItem>(p, kM3ItemKaplja)) {
         found = true;
         drop->look = CM3KapljaItem::kBottleDrop;
       }
@@ -180,7 +178,8 @@ void M3RegisterBottleItem() {
   k.afterSetup = [](CM3Item& self) {
     const CM3* board = CM3::Current();
     const CM3Cell* above = board ? board->Cell(self.fromX, self.fromY - 1) : nullptr;
-    if (above && above->attr.Bottle != 0) static_cast<CM3BottleItem&>(self).drawn = false;
+    CM3BottleItem* bottle = M3PieceAs<CM3BottleItem>(&self, kM3ItemBottle);
+    if (bottle && above && above->attr.Bottle != 0) bottle->drawn = false;
     return false;
   };
 }

@@ -16,13 +16,8 @@ constexpr double kSlidePerColumn = 0.3;
 constexpr int kLastColumn = kM3Columns - 1;
 
 CM3CoinItem* HalfIn(CM3Item* piece) {
-  auto* coin = CM3Item::GetKind(piece) == kM3ItemCoin ? dynamic_cast<CM3CoinItem*>(piece) : nullptr;
+  CM3CoinItem* coin = M3PieceAs<CM3CoinItem>(piece, kM3ItemCoin);
   return coin && coin->IsHalf() ? coin : nullptr;
-}
-
-bool IsCoinOf(const CM3Item* piece, int variant) {
-  const auto* coin = CM3Item::GetKind(piece) == kM3ItemCoin ? dynamic_cast<const CM3CoinItem*>(piece) : nullptr;
-  return coin && coin->variant == variant;
 }
 
 bool RightWall(const CM3& board, int x, int y) {
@@ -54,7 +49,7 @@ SwappedHalf FindSwappedHalf(CM3Item* const* grid, int x1, int y1, int x2, int y2
   } else if ((s.half = HalfIn(first))) {
     s.x = x1, s.y = y1;
   }
-  s.partner = IsCoinOf(first, kM3CoinLeft) || IsCoinOf(second, kM3CoinLeft) ? kM3CoinRight : kM3CoinLeft;
+  s.partner = M3IsCoinOf(first, kM3CoinLeft) || M3IsCoinOf(second, kM3CoinLeft) ? kM3CoinRight : kM3CoinLeft;
   return s;
 }
 
@@ -62,7 +57,7 @@ SwappedHalf FindSwappedHalf(CM3Item* const* grid, int x1, int y1, int x2, int y2
 bool PartnerBeside(const CM3& board, CM3Item* const* grid, int x, int y, int d, int partner) {
   const int n = x + d;
   if (n < 0 || n > kLastColumn || !board.Cell(n, y)) return false;
-  return IsCoinOf(grid[M3Index(n, y)], partner) && !RightWall(board, d < 0 ? n : x, y);
+  return M3IsCoinOf(grid[M3Index(n, y)], partner) && !RightWall(board, d < 0 ? n : x, y);
 }
 
 void StartSlide(CM3CoinItem& h, int target, int direction) {
@@ -117,8 +112,8 @@ struct RowPass {
       if (c->HasLeftWall() && rightMet) p = false;
       if (c->tile.present) p = false;
       if (c->lock.locked) p = false;
-      if (IsCoinOf(c->item.get(), kM3CoinRight)) p = rightMet = true;
-      if (IsCoinOf(c->item.get(), kM3CoinLeft)) p = leftMet = true;
+      if (M3IsCoinOf(c->item.get(), kM3CoinRight)) p = rightMet = true;
+      if (M3IsCoinOf(c->item.get(), kM3CoinLeft)) p = leftMet = true;
       if (mask[M3Index(x, y)] && c->GetItemKind() == kM3ItemStandart && c->pendingBonus == 0 && !c->respawn &&
           !c->tile.present)
         p = true;
@@ -241,9 +236,9 @@ struct RowPass {
 
   void Run() {
     for (int x = 0; x < kM3Columns; ++x) {
-      const CM3Cell* c = board.Cell(x, y);
-      if (IsCoinOf(c ? c->item.get() : nullptr, kM3CoinLeft)) L = static_cast<CM3CoinItem*>(c->item.get());
-      if (IsCoinOf(c ? c->item.get() : nullptr, kM3CoinRight)) R = static_cast<CM3CoinItem*>(c->item.get());
+      CM3CoinItem* coin = M3CoinOf(board.Cell(x, y));
+      if (coin && coin->variant == kM3CoinLeft) L = coin;
+      if (coin && coin->variant == kM3CoinRight) R = coin;
     }
     if (!L || !R) {
       ReleaseRow(board, y);

@@ -52,8 +52,12 @@ CM3CoinItem::~CM3CoinItem() {
 }
 
 CM3CoinItem* M3CoinOf(const CM3Cell* cell) {
-  // By the class, not the kind alone: a piece of another class may carry the kind (a test's stand-in).
-  return cell && cell->GetItemKind() == kM3ItemCoin ? dynamic_cast<CM3CoinItem*>(cell->item.get()) : nullptr;
+  return M3PieceAs<CM3CoinItem>(cell ? cell->item.get() : nullptr, kM3ItemCoin);
+}
+
+bool M3IsCoinOf(const CM3Item* piece, int variant) {
+  const CM3CoinItem* coin = M3PieceAs<CM3CoinItem>(piece, kM3ItemCoin);
+  return coin && coin->variant == variant;
 }
 
 void CM3CoinItem::SetVariant(int v) {

@@ -94,5 +94,7 @@ void CoinHalvesRowPass(CM3& board, const unsigned char* mask, int y);
 
 // The coin of a cell, or null.
 CM3CoinItem* M3CoinOf(const CM3Cell* cell);
+// Whether the piece is a coin of `variant`.
+bool M3IsCoinOf(const CM3Item* piece, int variant);
 
 void M3RegisterCoinItem();

@@ -71,8 +71,7 @@ void M3RegisterCoinItem() {
     return coin;
   };
   k.afterSetup = [](CM3Item& self) {
-    auto& coin = static_cast<CM3CoinItem&>(self);
-    coin.SetVariant(coin.variant);
+    if (CM3CoinItem* coin = M3PieceAs<CM3CoinItem>(&self, kM3ItemCoin)) coin->SetVariant(coin->variant);
     return false;
   };
   k.swapTest = CoinHalvesSwapTest;
@@ -83,11 +82,16 @@ void M3RegisterCoinItem() {
       static_cast<CM3StandartItem&>(other).coinSwapRefused = true;
   };
   k.ask = [](const CM3Item* piece, M3PieceQuestion q, int) -> int {
-    const auto* coin = dynamic_cast<const CM3CoinItem*>(piece);
-    return q == kM3AskHalfCoinPickable && coin && coin->IsHalf() && !coin->sliding ? 1 : 0;
+    const CM3CoinItem* coin = M3PieceAs<CM3CoinItem>(piece, kM3ItemCoin);
+    if (!coin) return 0;
+    switch (q) {
+      case kM3AskHalfCoinPickable: return coin->IsHalf() && !coin->sliding ? 1 : 0;
+      case kM3AskCoinVariant: return coin->variant;
+      default: return 0;
+    }
   };
   k.blast = [](CM3&, CM3Cell& cell, CM3Item& self, int, int) {
-    auto* coin = dynamic_cast<CM3CoinItem*>(&self);
+    CM3CoinItem* coin = M3PieceAs<CM3CoinItem>(&self, kM3ItemCoin);
     return coin ? BlastCoin(cell, *coin) : kM3BlastNotHandled;
   };
   M3BoardSteps& s = M3EditBoardSteps();

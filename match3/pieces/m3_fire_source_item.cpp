@@ -9,6 +9,7 @@
 #include "engine/qor.h"
 #include "match3/m3.h"
 #include "match3/m3_cell_update_steps.h"
+#include "match3/m3_neighbours.h"
 #include "match3/m3_render_cell.h"
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
@@ -29,9 +30,7 @@ constexpr int kReachGrowth = 2;
 constexpr double kTorchScale = 0.7;
 constexpr int kLayerTorch = 12;
 
-CM3FireSourceItem* SourceIn(CM3Item* p) {
-  return CM3Item::GetKind(p) == kM3ItemFireSource ? dynamic_cast<CM3FireSourceItem*>(p) : nullptr;
-}
+CM3FireSourceItem* SourceIn(CM3Item* p) { return M3PieceAs<CM3FireSourceItem>(p, kM3ItemFireSource); }
 
 // A frozen coin in the cell thaws, with its ice breaking.
 void Thaw(CM3& board, CM3Cell& cell) {
@@ -115,7 +114,6 @@ void FireBoardScan(CM3& board, const unsigned char* mask, bool limit) {
     if (const CM3FireSourceItem* s = SourceIn(c->item.get()))
       seeds[i] = s->delay > 0 ? Seed{1, c->burning.burnSteps, c->burning.reach} : Seed{1, s->stepsToFireOff, 0};
   }
-  static constexpr int kSides[4][2] = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};  // below, right, left, above
   bool lit = true;
   for (int w = 0; w < kMaxWaves && lit; ++w) {
     lit = false;
@@ -128,17 +126,16 @@ void FireBoardScan(CM3& board, const unsigned char* mask, bool limit) {
         if (mask[i] && c->burning.state == 2) c->burning.igniteDelay = kFirstDelay;
         const Seed from = seeds[i];
         if (from.order == 0 || from.order > w + 1) continue;  // only what burnt before this wave spreads
-        for (const auto& [dx, dy] : kSides) {
-          CM3Cell* n = board.Cell(x + dx, y + dy);
-          const bool wall = dx > 0 ? c->HasRightWall() : dx < 0 ? (n && n->HasRightWall())
-                                   : dy > 0 ? c->HasBottomWall() : (n && n->HasBottomWall());
-          if (!n || wall) continue;
-          Thaw(board, *n);
-          Seed& to = seeds[M3Index(n->x, n->y)];
-          if (!mask[M3Index(n->x, n->y)] || to.order != 0 || n->attr.DisableFire != 0) continue;
-          to = {w + 2, from.steps, from.reach + 1};
-          lit = true;
-        }
+        M3ForEachNeighbour(
+            board, *c,
+            [&](CM3Cell& n, M3Side) {
+              Thaw(board, n);
+              Seed& to = seeds[M3Index(n.x, n.y)];
+              if (!mask[M3Index(n.x, n.y)] || to.order != 0 || n.attr.DisableFire != 0) return;
+              to = {w + 2, from.steps, from.reach + 1};
+              lit = true;
+            },
+            kM3SidesDownRightLeftUp);
       }
   }
   int count = 0;

@@ -44,7 +44,7 @@ CM3KapljaItem::CM3KapljaItem(int l) : look(l == kBottleDrop ? kBottleDrop : kGol
 void CM3KapljaItem::FallIntoWhatIsBelow(CM3& board) {
   CM3Item* below = Receiver(board, fromX, fromY);
   if (!below) return;
-  if (auto* coin = dynamic_cast<CM3CoinItem*>(below)) {
+  if (CM3CoinItem* coin = M3PieceAs<CM3CoinItem>(below, kM3ItemCoin)) {
     coin->filling = true;
     coin->effect1 = M3StartParticles(board.graphics.coinKey.coinFromShape1, coin->x + board.cellW / 2,
                                      coin->y + board.cellH / 2);

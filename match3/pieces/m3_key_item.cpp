@@ -22,10 +22,7 @@ constexpr int kLayerKey = 17;
 
 double Ease(double p) { return p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p); }
 
-bool IsLockedCoin(const CM3Item* piece) {
-  const auto* coin = CM3Item::GetKind(piece) == kM3ItemCoin ? dynamic_cast<const CM3CoinItem*>(piece) : nullptr;
-  return coin && coin->variant == kM3CoinLocked;
-}
+bool IsLockedCoin(const CM3Item* piece) { return M3IsCoinOf(piece, kM3CoinLocked); }
 
 // A wall between (x, y) and its neighbour in direction d of the row.
 bool WallBetween(const CM3& board, int x, int y, int d) {
@@ -33,9 +30,7 @@ bool WallBetween(const CM3& board, int x, int y, int d) {
   return left && left->HasRightWall();
 }
 
-CM3KeyItem* KeyIn(CM3Item* piece) {
-  return CM3Item::GetKind(piece) == kM3ItemKey ? dynamic_cast<CM3KeyItem*>(piece) : nullptr;
-}
+CM3KeyItem* KeyIn(CM3Item* piece) { return M3PieceAs<CM3KeyItem>(piece, kM3ItemKey); }
 
 // The side (-1, +1) of (x, y) where a locked coin not under a toggle lock stands with no wall between,
 // the left one first; 0 for none.
@@ -252,7 +247,7 @@ void M3RegisterKeyItem() {
       static_cast<CM3StandartItem&>(other).keySwapRefused = true;
   };
   k.ask = [](const CM3Item* piece, M3PieceQuestion q, int) -> int {
-    const auto* key = dynamic_cast<const CM3KeyItem*>(piece);
+    const CM3KeyItem* key = M3PieceAs<CM3KeyItem>(piece, kM3ItemKey);
     return q == kM3AskKeySliding && key && key->sliding ? 1 : 0;
   };
   M3EditBoardSteps().reactions[kM3ReactKeys] = [](CM3& b, const M3Reaction& r) { KeyBoardScan(b, r.mask, r.blast); };

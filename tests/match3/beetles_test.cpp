@@ -20,11 +20,6 @@ namespace {
 
 class BeetleTest : public RulesTest {
  public:
-  void Reset() {
-    board.ClearBoard();
-    board.levelStart.running = false;
-    SetTypes({1, 1, 1, 1, 1});
-  }
   // A beetle of `kind` on a standard piece at (x, y), awake and ready to walk.
   CM3Cell::Beetle& Awake(int x, int y, int kind = 1) {
     if (!Piece(x, y)) Put(x, y, 1);

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "match3/m3_board_flight.h"
-#include "match3/pieces/m3_box_item.h"
 #include "match3/pieces/m3_bonus_item.h"
+#include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match_fixture.h"
 
@@ -25,17 +26,10 @@ class BonusTest : public RulesTest {
       if (c) c->blastRepeatTimer = 1;
   }
   CM3BonusItem* PutBonus(int x, int y, int type) {
-    CM3Cell* cell = board.Cell(x, y);
-    if (!cell) cell = &AddCell(x, y);
-    auto b = std::make_unique<CM3BonusItem>();
+    CM3BonusItem* b = Place<CM3BonusItem>(x, y);
     b->SetType(type, false);
     b->appearing = false;
-    b->fromX = b->toX = x;
-    b->fromY = b->toY = y;
-    board.CellToScreen(x, y, &b->x, &b->y);
-    CM3BonusItem* raw = b.get();
-    cell->item = std::move(b);
-    return raw;
+    return b;
   }
   void Mark(std::initializer_list<std::pair<int, int>> cells) {
     std::memset(mask, 0, sizeof mask);
@@ -365,6 +359,22 @@ TEST_F(BonusTest, TheRocketPicksTheFirstCategoryAndNeverATakenCell) {
   }
   EXPECT_TRUE(board.boardEffects.empty());
   EXPECT_TRUE(Piece(6, 2)->done) << "the leaf was hit";
+}
+
+TEST_F(BonusTest, TheRocketAimsAtAPlainOrDustyCoinBeforeAStoneButNotAtALockedOne) {
+  for (const int variant : {kM3CoinPlain, kM3CoinDusty, kM3CoinLocked}) {
+    SCOPED_TRACE(variant);
+    Reset();
+    board.boardEffects.clear();
+    Build({"1212121", "2121212", "1212121"});
+    PutKind(5, 0, kM3ItemStone);
+    PutCoin(6, 2, variant);
+    ASSERT_TRUE(PutBonus(3, 1, kBonusRocket)->StartTypeEffect(kBonusRocket));
+    ASSERT_EQ(board.boardEffects.size(), 1u);
+    const auto* f = static_cast<const CM3BoardFlight*>(board.boardEffects[0].get());
+    const auto expected = variant == kM3CoinLocked ? std::make_pair(5, 0) : std::make_pair(6, 2);
+    EXPECT_EQ(std::make_pair(f->targetX, f->targetY), expected);
+  }
 }
 
 TEST_F(BonusTest, TheDynaBoxThrowsFiveDynamitesNearBeetlesFirst) {

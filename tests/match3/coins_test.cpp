@@ -16,11 +16,6 @@ namespace {
 
 class CoinTest : public RulesTest {
  public:
-  void Reset() {
-    board.ClearBoard();
-    board.levelStart.running = false;
-    SetTypes({1, 1, 1, 1, 1});
-  }
   CM3CoinItem* Coin(int x, int y, int variant) {
     CM3CoinItem* coin = PutCoin(x, y, variant);
     coin->appearing = false;

@@ -19,11 +19,6 @@ namespace {
 
 class DropTest : public RulesTest {
  public:
-  void Reset() {
-    board.ClearBoard();
-    board.levelStart.running = false;
-    SetTypes({1, 1, 1, 1, 1});
-  }
   // Every cell may take a blast (none has had one for a while).
   void Settle() {
     for (auto& c : board.cells)

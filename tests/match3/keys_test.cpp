@@ -15,11 +15,6 @@ namespace {
 
 class KeyTest : public RulesTest {
  public:
-  void Reset() {
-    board.ClearBoard();
-    board.levelStart.running = false;
-    SetTypes({1, 1, 1, 1, 1});
-  }
   CM3KeyItem* Key(int x, int y) { return Place<CM3KeyItem>(x, y); }
   bool KeyGone(CM3KeyItem* key) const {
     for (const auto& d : board.dying)

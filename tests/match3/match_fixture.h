@@ -35,6 +35,12 @@ class RulesTest : public ItemBoardTest {
     ItemBoardTest::SetUp();
     SetTypes({1, 1, 1, 1, 1});
   }
+  // An empty board again, for the next case of a table.
+  void Reset() {
+    board.ClearBoard();
+    board.levelStart.running = false;
+    SetTypes({1, 1, 1, 1, 1});
+  }
 
   void Build(const std::vector<const char*>& rows) {
     int y = 0;
