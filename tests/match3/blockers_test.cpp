@@ -18,12 +18,6 @@ namespace {
 
 class BlockerTest : public RulesTest {
  public:
-  // An empty board again, for the next case of a table.
-  void Reset() {
-    board.ClearBoard();
-    board.levelStart.running = false;
-    SetTypes({1, 1, 1, 1, 1});
-  }
   // The piece of (x, y) has left its cell for the dying list, and is dead (to be let go) within a few
   // updates there.
   bool Gone(int x, int y, CM3Item* piece) const {
