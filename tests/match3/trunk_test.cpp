@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "match3/pieces/m3_bonus_item.h"
@@ -289,6 +290,55 @@ TEST_F(TrunkTest, EveryKindOfRecordLandsAsItsPiece) {
   // Bombs and bomb buttons come from their kinds' makers; without one nothing lands there.
   EXPECT_EQ(CM3Item::GetKind(Piece(4, 2)), buttons ? kM3ItemBombButton : kM3ItemStandart);
   EXPECT_EQ(CM3Item::GetKind(Piece(5, 2)), bombs ? kM3ItemBombBombButton : kM3ItemStandart);
+}
+
+// A ready trunk lights the free standard pieces around its block (not behind a wall, not a coin, not one
+// still waiting), draws its chest as four pictures each twice, and draws its trails above the board; the
+// lid, lock and straps fade as it opens; a block piece draws nothing.
+TEST_F(TrunkTest, AReadyTrunkLightsTheFreeCellsAroundItAndDrawsItsChestAndTrails) {
+  M3TrunkToggleGraphics& g = board.graphics.trunkToggle;
+  for (CTextureInfo** pic : {&g.trunkTile, &g.trunk, &g.trunkCap, &g.trunkLock, &g.trunkHinge}) {
+    pictures.push_back(engine.MakePicture(pic == &g.trunkTile ? 64 : 296, pic == &g.trunkTile ? 64 : 296));
+    *pic = pictures.back().get();
+  }
+  Grid(4, 4);
+  CM3TrunkItem& trunk = Trunk(1, 1, "Key=1 x=3 y=3");
+  board.Cell(0, 1)->rightWall.present = true;
+  PutCoin(3, 2, kM3CoinDusty);
+  Piece(1, 3)->delay = 0.5;
+  Scan();
+  ASSERT_EQ(trunk.state, CM3TrunkItem::kReady);
+  for (int f = 0; f < 70; ++f) trunk.Update(1.0 / 60);  // the lights fade in
+  engine.quads.clear();
+  trunk.Render(4);
+  std::set<std::pair<float, float>> lit;
+  for (const QorQuad& q : engine.quads) {
+    EXPECT_EQ(q.tex, g.trunkTile->texture);
+    EXPECT_EQ(q.blend, 0) << "added over the cell";
+    lit.insert({q.v[0].x, q.v[0].y});
+  }
+  const std::set<std::pair<float, float>> expected = {
+      {CellX(0), CellY(2)}, {CellX(1), CellY(0)}, {CellX(2), CellY(0)}, {CellX(3), CellY(1)}, {CellX(2), CellY(3)}};
+  EXPECT_EQ(lit, expected);
+
+  engine.quads.clear();
+  trunk.Render(kM3LayerPieces);
+  ASSERT_EQ(engine.quads.size(), 8u);
+  EXPECT_EQ(engine.quads[0].tex, g.trunk->texture);
+  engine.quads.clear();
+  M3TrunkIn(board.Cell(2, 2))->Render(kM3LayerPieces);
+  M3TrunkIn(board.Cell(2, 2))->Render(4);
+  EXPECT_TRUE(engine.quads.empty());
+
+  trunk.LaunchContent();
+  for (int f = 0; f < 70; ++f) trunk.Update(1.0 / 60);
+  EXPECT_EQ(trunk.lockAlpha, 0.0);
+  engine.quads.clear();
+  trunk.Render(kM3LayerPieces);
+  EXPECT_EQ(engine.quads.size(), 2u) << "only the body is left";
+  engine.quads.clear();
+  trunk.Render(37);
+  EXPECT_FALSE(engine.quads.empty()) << "the trail";
 }
 
 }  // namespace
