@@ -3,12 +3,16 @@
 //   bench_frame [game folder] [frames, 2000] [level files, "largest,2,4,5,6"]
 // - the levels: file numbers of "Level" entries of "level\levels.xml", comma-separated; "largest" is the
 //   entry whose board has the most cells (the busiest frame), 2 brings boxes, stones, a leaf and coins,
-//   4 a torch and its burning cells, 5 walking beetles, 6 stumps;
-// - a scripted player: whenever the board is still it makes the first swap that forms a line;
+//   4 a torch and its burning cells, 5 walking beetles, 6 stumps and two trunks that open one after the
+//   other, each sending its pieces out along trails;
+// - a scripted player: whenever the board is still it makes the first swap that forms a line; on a
+//   board with trunks, first one beside a ready trunk, then one beside a plain coin (which holds them);
 // - per level and frame, the CPU time of CM3::Update and of drawing (the board and its game dialog into
 //   the engine's batch) and of the scene's end (the batch submitted to the device; with a software
 //   renderer this includes its work on the calling thread), as median and 99th percentile, and the
 //   draw calls the device made for that frame.
+// - on a board with trunks, the same figures again for the frames in which a trunk was opening, with the
+//   most trails in flight.
 // Figures are printed, never checked.
 #include <time.h>
 
@@ -26,6 +30,10 @@
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_coin_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
+#include "match3/pieces/m3_trunk_item.h"
 #include "platform/gfx/device.h"
 
 namespace {
@@ -48,14 +56,55 @@ bool Still(CM3& b) {
   return true;
 }
 
+// The cells whose lines the player wants first on a board with trunks: beside a ready trunk, else beside a
+// plain coin; none without trunks.
+std::vector<unsigned char> Wanted(const CM3& b) {
+  std::vector<unsigned char> ready(kM3CellCount), coins(kM3CellCount);
+  bool trunks = false, anyReady = false;
+  for (const auto& cell : b.cells) {
+    if (!cell) continue;
+    const CM3TrunkItem* t = M3TrunkIn(cell.get());
+    trunks |= t != nullptr;
+    const bool isReady = t && t->state == CM3TrunkItem::kReady;
+    const bool isCoin = M3AskPiece(cell->item.get(), kM3AskCoinVariant) == kM3CoinPlain;
+    anyReady |= isReady;
+    M3ForEachNeighbour(b, *cell, [&](const CM3Cell& n, M3Side) {
+      if (isReady) ready[M3Index(n.x, n.y)] = 1;
+      if (isCoin) coins[M3Index(n.x, n.y)] = 1;
+    });
+  }
+  if (!trunks) return {};
+  return anyReady ? ready : coins;
+}
+
 bool MoveOnce(CM3& b) {
+  const std::vector<unsigned char> wanted = Wanted(b);
+  int fx = -1, fy = -1, fdx = 0, fdy = 0;  // the first swap with a line
   for (int x = 0; x < kM3Columns; ++x)
     for (int y = 0; y < kM3Rows; ++y)
       for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
         if (!b.Cell(x, y) || !b.Cell(x + dx, y + dy) || !b.CanSwap(x, y, x + dx, y + dy)) continue;
-        if (b.SwapMakesMatch(x, y, x + dx, y + dy) && b.MakeMove(x, y, x + dx, y + dy)) return true;
+        if (!b.SwapMakesMatch(x, y, x + dx, y + dy)) continue;
+        if (wanted.empty()) return b.MakeMove(x, y, x + dx, y + dy);
+        if (fx < 0) fx = x, fy = y, fdx = dx, fdy = dy;
+        CM3Item* grid[kM3CellCount];
+        b.CopyItemGrid(grid);
+        std::swap(grid[M3Index(x, y)], grid[M3Index(x + dx, y + dy)]);
+        unsigned char mask[kM3CellCount] = {};
+        if (b.FindMatches(grid, mask) == 0) continue;
+        for (int i = 0; i < kM3CellCount; ++i)
+          if (mask[i] && wanted[i]) return b.MakeMove(x, y, x + dx, y + dy);
       }
-  return false;
+  return fx >= 0 && b.MakeMove(fx, fy, fx + fdx, fy + fdy);
+}
+
+// Trails of the opening trunks still in flight.
+int TrailsFlying(const CM3& b) {
+  int n = 0;
+  for (const auto& cell : b.cells)
+    if (const CM3TrunkItem* t = M3TrunkIn(cell.get()); t && t->state == CM3TrunkItem::kOpening)
+      for (const TrunkContent& c : t->content) n += c.trail && !c.trail->Arrived();
+  return n;
 }
 
 struct Figures {
@@ -114,16 +163,22 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
   }
 
   std::vector<double> update, draw, submit, calls;
+  std::vector<double> openingUpdate, openingDraw;  // the frames in which a trunk was opening
   update.reserve(frames);
   draw.reserve(frames);
   calls.reserve(frames);
-  int moves = 0;
+  int moves = 0, trunksOpened = 0, mostTrails = 0;
   for (int f = 0; f < frames; ++f) {
     if (Still(*board) && MoveOnce(*board)) ++moves;
+    const bool wasOpening = IsTrunkOpening(*board);
     double t0 = ThreadMs();
     board->Update(kDt);
     if (board->flow.gameDialog) board->flow.gameDialog->Update(static_cast<float>(kDt), true);
     update.push_back(ThreadMs() - t0);
+    const bool opening = IsTrunkOpening(*board);
+    trunksOpened += opening && !wasOpening;
+    mostTrails = std::max(mostTrails, TrailsFlying(*board));
+    if (opening) openingUpdate.push_back(update.back());
 
     if (!g_qor->Gfx_BeginScene()) continue;
     if (device) device->ResetStats();
@@ -132,6 +187,7 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
     if (board->flow.gameDialog) board->flow.gameDialog->Render();
     const double t1 = ThreadMs();
     draw.push_back(t1 - t0);
+    if (opening) openingDraw.push_back(t1 - t0);
     g_qor->Gfx_EndScene();
     submit.push_back(ThreadMs() - t1);
     if (device) calls.push_back(static_cast<double>(device->Stats().drawCalls));
@@ -147,6 +203,14 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
     std::printf("draw calls per frame: %.0f median, %.0f 99th percentile\n", c.median, c.p99);
   else
     std::printf("draw calls per frame: not counted (no device)\n");
+  if (!openingUpdate.empty()) {
+    const Figures ou = Percentiles(openingUpdate), od = Percentiles(openingDraw);
+    std::printf("while a trunk opens (%d opened, %zu frames, at most %d trails in flight):\n", trunksOpened,
+                openingUpdate.size(), mostTrails);
+    std::printf("  update: %.3f ms median, %.3f ms 99th percentile (CPU)\n", ou.median, ou.p99);
+    std::printf("  drawing: %.3f ms median, %.3f ms 99th percentile (CPU)\n", od.median, od.p99);
+    std::printf("  update + drawing: %.3f ms median\n", ou.median + od.median);
+  }
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "match3/pieces/m3_stone_item.h"
 #include "match3/pieces/m3_stump_item.h"
 #include "match3/pieces/m3_toggle_button_item.h"
+#include "match3/pieces/m3_trunk_item.h"
 
 void M3RegisterPieceKinds() {
   M3RegisterStandartItem();
@@ -21,6 +22,7 @@ void M3RegisterPieceKinds() {
   M3RegisterLeafItem();
   M3RegisterStumpItem();
   M3RegisterToggleButtonItem();
+  M3RegisterTrunkItem();
   M3RegisterCoinItem();
   M3RegisterBeetles();
   M3RegisterKeyItem();

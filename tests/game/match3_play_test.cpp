@@ -35,9 +35,11 @@
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_fire_source_item.h"
 #include "match3/pieces/m3_kaplja_item.h"
+#include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_key_item.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "match3/pieces/m3_stump_item.h"
+#include "match3/pieces/m3_trunk_item.h"
 #include "media/sound_sample.h"
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
@@ -1496,6 +1498,149 @@ TEST(Match3Coins, OnTheFourthLevelTheFireThawsTheFrozenCoinsAndDiesDownWithTheTo
   EXPECT_LE(seen.torchGoneFrame, seen.thawedFrame + 10) << "the torch goes with the last frozen coin";
   ASSERT_NE(seen.outFrame, 0u);
   EXPECT_LE(seen.outFrame, seen.torchGoneFrame + 45) << "the fire is out within about a second";
+  fs::remove_all(user);
+}
+
+// The cells beside the 2 x 2 block whose top-left cell is (x, y).
+CellList BesideBlock(int x, int y) {
+  return {{x - 1, y}, {x - 1, y + 1}, {x + 2, y}, {x + 2, y + 1}, {x, y - 1}, {x + 1, y - 1}, {x, y + 2}, {x + 1, y + 2}};
+}
+
+// The kind a landed trunk record left in its cell: the cell's piece, the piece a trunk piece there holds,
+// or -2 for a beetle on the cell.
+int LandedKind(const CM3& b, const TrunkContent& c) {
+  const CM3Cell* cell = b.Cell(c.targetX, c.targetY);
+  if (!cell) return -1;
+  if (c.beetleKind) return cell->zhuk.present ? -2 : -1;
+  if (const CM3TrunkItem* t = M3TrunkIn(cell)) return CM3Item::GetKind(t->heldPiece.get());
+  return cell->GetItemKind();
+}
+
+// Level 6 played to its end: the trunks wait, their plain coin glowing, until the player has collected
+// the start coin; the first trunk then opens beside a line and sends each of its pieces to its cell
+// along a green trail (the frame is read back while they fly), its own block's coin landing once the
+// block has cleared; the second, needing the first, becomes ready without a sound once the first one's
+// pieces have left, opens and gives the last coin; the level is won. The player takes lines beside a
+// ready trunk, then the key's swap, then lines beside plain coins, then lines that spread the delivered
+// torch's fire to the frozen coin below it.
+TEST(Match3Trunks, TheSixthLevelsTrunksOpenOneAfterTheOtherAndTheLevelIsWon) {
+  const fs::path user = UserFolder("trunks", "<profile name=\"T\" level=\"8\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  uint32_t seed = 6;
+  player.choose = [&](CM3& b, uint64_t) {
+    CellList ready;
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{7, 1}})
+      if (const CM3TrunkItem* t = M3TrunkIn(b.Cell(x, y)); t && t->state == CM3TrunkItem::kReady)
+        for (const auto& c : BesideBlock(x, y)) ready.push_back(c);
+    if (!ready.empty()) {
+      const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, ready); },
+                              false);
+      if (s.x1 >= 0) return s;
+    }
+    if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
+    const CellList coins = BesideCoins(b, kM3CoinPlain), frozen = BesideCoins(b, kM3CoinFrozen);
+    const CellList torch = {{8, 0}, {9, 1}};
+    const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      return (AnyMasked(mask, coins) ? 100 : 0) + (AnyMasked(mask, frozen) ? 10 : 0) + (AnyMasked(mask, torch) ? 1 : 0);
+    }, false);
+    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
+  };
+  struct {
+    uint64_t startCoinGone = 0, aOpened = 0, aGone = 0, bReady = 0, bOpened = 0, wonFrame = 0, shotFrame = 0;
+    bool glowWhileWaiting = false, aReadySound = false, bReadySound = false, aOpenedEarly = false;
+    std::vector<int> landed;  // per record of the first trunk: the kind it left (-1 until it landed)
+    int trailPoints = 0, greenPoints = 0;
+    int levelCoins = -1;
+  } seen;
+  const bool buttons = M3PieceKindOf(kM3ItemBombButton).make != nullptr;
+  const bool bombs = M3PieceKindOf(kM3ItemBombBombButton).make != nullptr;
+  const HeadlessResult r = Play(user, &player, 9000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) { return player.WantsPixels(f) || f == seen.shotFrame; };
+    o->wantImage = [&](uint64_t f) { return seen.shotFrame && f == seen.shotFrame; };
+    o->onImage = [&](uint64_t, const plat::Image& img) {
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/trunk_trails.png");
+      // The ribbons are drawn in the trails' green: each well-lit ribbon point shows green over the board.
+      const CM3* b = Board();
+      const CM3TrunkItem* a = b ? M3TrunkIn(b->Cell(1, 1)) : nullptr;
+      if (!a) return;
+      for (const TrunkContent& c : a->content) {
+        if (!c.trail) continue;
+        c.trail->Points().ForEach([&](const TrailPoint& p) {
+          if (p.alpha < 0.6 || p.x < 0 || p.y < 0 || p.x >= img.w || p.y >= img.h) return;
+          ++seen.trailPoints;
+          const uint32_t px = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+          const int red = (px >> 16) & 255, green = (px >> 8) & 255, blue = px & 255;
+          if (green > red + 20 && green > blue + 60) ++seen.greenPoints;
+        });
+      }
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      const CM3* b = Board();
+      if (b && b->flow.finished && !seen.wonFrame) seen.wonFrame = f;
+      return step(f, more) && !(seen.wonFrame && f > seen.wonFrame + 10);
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded || b->levelFileNumber != 6) return;
+      if (seen.levelCoins < 0) seen.levelCoins = b->levelCoinTotal;
+      const CM3TrunkItem* a = M3TrunkIn(b->Cell(1, 1));
+      const CM3TrunkItem* bt = M3TrunkIn(b->Cell(7, 1));
+      if (!seen.startCoinGone && b->Cell(4, 8)->GetItemKind() != kM3ItemCoin) seen.startCoinGone = f;
+      if (!seen.startCoinGone) {
+        const CM3CoinItem* coin = M3CoinOf(b->Cell(4, 8));
+        seen.glowWhileWaiting |= coin && coin->glowAlpha > 0.5 && b->trunkHold;
+        seen.aOpenedEarly |= a && a->state != CM3TrunkItem::kWaiting;
+      }
+      if (a && a->state == CM3TrunkItem::kReady) seen.aReadySound |= SampleIsPlaying(b->sounds.trunkActive);
+      if (a) {
+        seen.landed.resize(a->content.size(), -1);
+        for (size_t i = 0; i < a->content.size(); ++i)
+          if (a->content[i].state == 2 && seen.landed[i] == -1) seen.landed[i] = LandedKind(*b, a->content[i]);
+        if (a->state == CM3TrunkItem::kOpening && !seen.aOpened) {
+          seen.aOpened = f;
+          seen.shotFrame = f + 25;  // the pieces half way
+        }
+      }
+      if (seen.aOpened && !a && !seen.aGone) seen.aGone = f;
+      if (bt && bt->state == CM3TrunkItem::kReady && !seen.bReady) {
+        seen.bReady = f;
+        seen.bReadySound = SampleIsPlaying(b->sounds.trunkActive);
+      }
+      if (bt && bt->state == CM3TrunkItem::kOpening && !seen.bOpened) seen.bOpened = f;
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(player.seen.lastLevel, 6);
+  EXPECT_EQ(seen.levelCoins, 6) << "the start coin, four in the first trunk and one in the second";
+  EXPECT_TRUE(seen.glowWhileWaiting) << "the start coin glowed while the trunks waited";
+  EXPECT_FALSE(seen.aOpenedEarly) << "no trunk is ready while the start coin is there";
+  ASSERT_NE(seen.startCoinGone, 0u);
+  ASSERT_NE(seen.aOpened, 0u);
+  EXPECT_GT(seen.aOpened, seen.startCoinGone);
+  EXPECT_TRUE(seen.aReadySound);
+  // Every record landed as its piece (a trunk cell keeps its coin until the block has cleared).
+  const std::vector<int> expected = {kM3ItemCoin,  kM3ItemCoin,  kM3ItemKey,  kM3ItemKaplja,
+                                     kM3ItemFireSource, kM3ItemCoin, kM3ItemBonus, kM3ItemStandart,
+                                     kM3ItemStandart, kM3ItemStone, buttons ? kM3ItemBombButton : -3,
+                                     bombs ? kM3ItemBombBombButton : -3, kM3ItemBox, -2, kM3ItemCoin};
+  ASSERT_EQ(seen.landed.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == -3) continue;  // a bomb or bomb button, while their kinds have no maker
+    EXPECT_EQ(seen.landed[i], expected[i]) << "record " << i;
+  }
+  EXPECT_GT(seen.trailPoints, 20) << "the trails flew when the frame was read";
+  EXPECT_GT(seen.greenPoints, seen.trailPoints / 2) << seen.greenPoints << " of " << seen.trailPoints;
+  ASSERT_NE(seen.aGone, 0u);
+  ASSERT_NE(seen.bReady, 0u);
+  EXPECT_GE(seen.bReady, seen.aGone) << "the second trunk waited for the first one's pieces to leave";
+  EXPECT_FALSE(seen.bReadySound);
+  EXPECT_NE(seen.bOpened, 0u);
+  EXPECT_TRUE(player.seen.completeDialog) << "the level is won";
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("<level num=\"6\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("level=\"9\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("TotalCoinsCount=\"6\""), std::string::npos) << profile;
   fs::remove_all(user);
 }
 
