@@ -30,6 +30,7 @@ constexpr int kDynaBoxAttempts = 1000;
 constexpr int kDynaBoxNearAttempts = 500;
 constexpr int kDynaBoxFlights = 5;
 constexpr int kDynaBoxNearFlights = 4;
+constexpr int kBeetleWalking = 4;  // the beetle block's state while it walks
 
 // The reactions to one struck cell, in their order.
 constexpr M3ReactionStep kStrikeReactions[] = {
@@ -109,9 +110,15 @@ bool CM3BonusItem::StartRocket(CM3& board) {
         }
       }
       if (CM3BoardFlight::Targets(board, best.first, best.second)) continue;
-      if (!CM3BoardFlight::Start(board, fromX, fromY, best.first, best.second, kBonusRocket)) continue;
+      CM3BoardFlight* f = CM3BoardFlight::Start(board, fromX, fromY, best.first, best.second, kBonusRocket);
+      if (!f) continue;
       charge = 1.0;
-      // A beetle walking into the cell is hit where it goes (the beetles answer that once they walk).
+      // A beetle walking out of the target cell is hit in the cell it walks into as well: past half
+      // way, or arrived, it is no longer in the cell it leaves.
+      if (const CM3Cell::Beetle& b = board.Cell(best.first, best.second)->zhuk; b.state == kBeetleWalking) {
+        f->secondX = b.targetX;
+        f->secondY = b.targetY;
+      }
       return true;
     }
   }

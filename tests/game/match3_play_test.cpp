@@ -241,6 +241,19 @@ Swap SwapBeside(CM3& b, int cx, int cy) {
                   false);
 }
 
+// Whether a swap's lines (given by the grid after the swap and their mask) would set a bonus off or
+// move it: a bonus swapped, or a line beside one.
+bool StirsBonus(const CM3& b, const unsigned char* mask, CM3Item* const* grid) {
+  for (int i = 0; i < kM3CellCount; ++i) {
+    if (CM3Item::GetKind(grid[i]) != kM3ItemBonus) continue;
+    const CM3Cell* c = b.cells[i].get();
+    if (!c || c->item.get() != grid[i]) return true;
+    for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}})
+      if (M3InGrid(c->x + dx, c->y + dy) && mask[M3Index(c->x + dx, c->y + dy)]) return true;
+  }
+  return false;
+}
+
 constexpr int kMenuPlay = 1, kMenuExit = 3, kMenuPlayer = 5, kMenuName = 6;
 
 struct Seen {
@@ -659,12 +672,17 @@ void ExpectPanelsShown(const Seen& seen, std::initializer_list<const char*> dial
 }
 
 // Level 1's fog on (0, 3) and (7, 3). The player's first line goes beside one of them; the watch then
-// sees the cell's piece kept out of matches for 0.3 s and free at once after, and reads two frames a
-// second after the trigger, the second drawn without the fog's particles.
+// sees the cell's piece kept out of matches for 0.3 s and free at once after, and reads two frames
+// half a second after the trigger, once nothing else moves in the cell's column, the second drawn
+// without the fog's particles; the player waits meanwhile.
 class FogWatch {
  public:
   // A swap whose line reaches a fog cell, while no fog has been triggered.
   bool Prefer(CM3& b, Swap* out) const {
+    if (cell_.first >= 0 && !read_) {
+      *out = Swap{};  // the player waits until the frames are read
+      return true;
+    }
     if (cell_.first >= 0) return false;
     for (int x = 0; x < kM3Columns; ++x)
       for (int y = 0; y < kM3Rows; ++y)
@@ -699,47 +717,62 @@ class FogWatch {
     const bool free = b->IsStandardItemFree(cell->item.get());
     if (d <= 0.3 && free) freedEarly = true;
     if (d > 0.3 && free && freedAt < 0) freedAt = d;
-    if (!shotFrame && d >= 1.0) shotFrame = f + 1;
+    // The frames are read while the fog's particles are still lit and nothing else moves in its
+    // column; its emitter is read a second after the trigger.
+    if (!shotFrame && d >= 0.5 && (ColumnStill(*b, cell->x) || d >= 1.2)) shotFrame = f + 1;
+    if (emitterY < 0 && d >= 1.0 && cell->fog.effect) emitterY = cell->fog.effect->Y();
     if (f == shotFrame) {
       // The next frame is drawn without the fog.
       centreY = cell->screenY + b->cellH / 2;
       bandX = cell->screenX;
-      if (cell->fog.effect) emitterY = cell->fog.effect->Y();
       stash_ = std::move(cell->fog.effect);
     } else if (shotFrame && f == shotFrame + 1) {
       cell->fog.effect = std::move(stash_);
+      read_ = true;
     }
   }
 
-  // Where the frame with the fog is lighter than the one without, in the cell's column and beside it:
-  // the number of such pixels and their mean height.
+  // Where the frame with the fog is lighter than the one without, in the cell's column: the number
+  // of such pixels and their mean height.
   void FogPixels(int* count, double* meanY) const {
     *count = 0;
     double sum = 0;
     for (int y = 0; y < std::min(withFog.h, withoutFog.h); ++y)
-      for (int x = static_cast<int>(bandX) - 32; x < static_cast<int>(bandX) + 96; ++x) {
+      for (int x = static_cast<int>(bandX); x < static_cast<int>(bandX) + 64; ++x) {
         if (x < 0 || x >= std::min(withFog.w, withoutFog.w)) continue;
         const uint32_t p = withFog.At(x, y), q = withoutFog.At(x, y);
-        bool lighter = true;
+        // Lighter by 12 a channel on the whole: a white haze over a blue piece hardly lifts its blue.
+        int lift = 0;
         for (int shift = 0; shift < 24; shift += 8)
-          lighter =
-              lighter && static_cast<int>((p >> shift) & 255) > static_cast<int>((q >> shift) & 255) + 12;
-        if (!lighter) continue;
+          lift += static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255);
+        if (lift <= 36) continue;
         ++*count;
         sum += y;
       }
     *meanY = *count ? sum / *count : 0;
   }
 
+  // No piece moves or is picked in column x.
+  static bool ColumnStill(const CM3& b, int x) {
+    if (b.selection.selected || b.selection.pressed) return false;
+    for (int y = 0; y < kM3Rows; ++y) {
+      const CM3Cell* c = b.Cell(x, y);
+      const CM3Item* p = c ? c->item.get() : nullptr;
+      if (c && (c->incoming || (p && (p->swapping || p->falling || p->bouncing || p->done)))) return false;
+    }
+    return true;
+  }
+
   bool Triggered() const { return cell_.first >= 0; }
   bool freedEarly = false;
   double freedAt = -1;  // the fog's dispersal time when the cell's piece was first free
   uint64_t shotFrame = 0;
-  double centreY = 0, bandX = 0, emitterY = 0;
+  double centreY = 0, bandX = 0, emitterY = -1;
   plat::Image withFog, withoutFog;
 
  private:
   std::pair<int, int> cell_{-1, -1};
+  bool read_ = false;  // both frames are read
   std::unique_ptr<CParticleSystem> stash_;
 };
 
@@ -804,18 +837,19 @@ TEST(Match3Play, ALostLevelAndAWonLevelEachEndBackAtTheMenu) {
     EXPECT_FALSE(fog.freedEarly);
     EXPECT_GT(fog.freedAt, 0.3);
     EXPECT_LT(fog.freedAt, 0.4);
-    // A second after the trigger the fog has drifted up: its emitter and the pixels it lightens are
-    // above the cell's centre.
+    // The fog drifts up as it thins: half a second after the trigger the pixels it lightens lie above
+    // the cell's centre on the whole, and a second after it its emitter is well above.
     ASSERT_GT(fog.withFog.w, 0);
     ASSERT_GT(fog.withoutFog.w, 0);
     if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
       plat::SavePng(fog.withFog, std::string(dir) + "/fog drifting.png");
+    EXPECT_GT(fog.emitterY, 0) << "the fog's emitter was read";
     EXPECT_LT(fog.emitterY, fog.centreY - 20);
     int fogPixels = 0;
     double fogY = 0;
     fog.FogPixels(&fogPixels, &fogY);
     EXPECT_GT(fogPixels, 200);
-    EXPECT_LT(fogY, fog.centreY - 10) << fogPixels << " pixels";
+    EXPECT_LT(fogY, fog.centreY) << fogPixels << " pixels";
     ExpectPanelsShown(player.seen, {"level complete"});
     EXPECT_TRUE(player.seen.completeDialog);
     EXPECT_FALSE(player.seen.failedDialog);
@@ -931,7 +965,7 @@ const CM3BoxItem* ShieldedBox(const CM3& b) {
 
 // The second sample level: a line above the box shielded on top only wobbles its shield, a line beside
 // it on another side breaks it into fragments; a line beside a boards wall breaks the wall, one beside
-// a stones wall leaves it. The player looks for those lines, in that order.
+// a stones wall leaves it. The player looks for those lines, in that order, and leaves the bonuses be.
 TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBoardsWallsBreak) {
   const fs::path user = UserFolder("boxes", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
@@ -946,12 +980,18 @@ TEST(Match3Play, OnTheSecondLevelTheShieldOnlyWobblesTheBoxBreaksBesideAndOnlyBo
     const CellList beside = box ? CellList{{box->fromX - 1, box->fromY}, {box->fromX + 1, box->fromY},
                                            {box->fromX, box->fromY + 1}}
                                 : CellList{};
-    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+    const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+      if (StirsBonus(b, mask, grid)) return 0;  // a blast would break the stones walls too
       if (!seen.wobbled) return AnyMasked(mask, beside) ? 0 : AnyMasked(mask, above) ? 2 : 1;
       if (!seen.broke) return AnyMasked(mask, beside) ? 2 : 1;
       if (!seen.boardsBroken) return AnyMasked(mask, boardsWalls) ? 2 : 1;
       return AnyMasked(mask, stonesWall) ? 2 : 1;
-    });
+    }, false);
+    // Any line that leaves the bonuses be, else none (the board reshuffles itself).
+    return s.x1 >= 0 ? s
+                     : BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+                         return !StirsBonus(b, mask, grid);
+                       }, false);
   };
   const auto watch = [&](CM3& b) {
     const CM3BoxItem* box = ShieldedBox(b);
@@ -1297,22 +1337,36 @@ TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
   fs::remove_all(user);
 }
 
-// The second level: the player swaps the left half with the piece beside it, the half slides into the
-// right one and they join into a plain coin at (4, 3), which the frame shows as a gold coin.
-TEST(Match3Coins, OnTheSecondLevelTheHalvesSlideTogetherAndJoin) {
+// The second level played to its end. First the player fires the dynamite at (8, 1) by two clicks: its
+// plus breaks the shell of the stoned coin below it. Then it swaps the left half with the piece beside
+// it, the half slides into the right one and they join into a plain coin at (4, 3), which the frame
+// shows as a gold coin. Then it takes lines beside the coins until all five are collected.
+TEST(Match3Coins, OnTheSecondLevelTheDynamiteBreaksTheShellTheHalvesJoinAndTheLevelIsWon) {
   const fs::path user = UserFolder("halves", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
-  bool swapped = false, slid = false, joined = false;
-  uint64_t shotFrame = 0;
+  bool swapped = false, slid = false, joined = false, fired = false, shellBroken = false;
+  uint64_t shotFrame = 0, wonFrame = 0;
   uint32_t gold = 0;
+  int bonusUses = 0;
+  const auto dynamiteReady = [](const CM3& b) {
+    const CM3BonusItem* d = M3BonusIn(b.Cell(8, 1));
+    return d && d->type == kBonusDynamite && !d->activated && !d->appearing;
+  };
   player.choose = [&](CM3& b, uint64_t) {
+    if (!fired) return Swap{};  // the dynamite goes first
     if (!swapped && b.CanSwap(2, 3, 3, 3) && b.SwapMakesMatch(2, 3, 3, 3)) {
       swapped = true;
       return Swap{2, 3, 3, 3, 1};
     }
-    return joined ? Swap{} : ChooseSwap(b, true, &seedForHalves);
+    if (!joined) return ChooseSwap(b, true, &seedForHalves);
+    CellList coins = BesideCoins(b, kM3CoinPlain);
+    const CellList dusty = BesideCoins(b, kM3CoinDusty);
+    coins.insert(coins.end(), dusty.begin(), dusty.end());
+    const Swap forCoin =
+        BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coins); }, false);
+    return forCoin.x1 >= 0 ? forCoin : ChooseSwap(b, true, &seedForHalves);
   };
-  const HeadlessResult r = Play(user, &player, 2500, [&](HeadlessOptions* o) {
+  const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
     o->drawFrame = [&](uint64_t f) { return f == shotFrame || player.WantsPixels(f); };
     o->wantImage = [&](uint64_t f) { return f == shotFrame; };
     o->onImage = [&](uint64_t, const plat::Image& img) {
@@ -1324,25 +1378,45 @@ TEST(Match3Coins, OnTheSecondLevelTheHalvesSlideTogetherAndJoin) {
     o->afterFrame = [&](uint64_t f) {
       const CM3* b = Board();
       if (!b || !b->levelLoaded) return;
+      bonusUses = b->bonusUses;
+      const CM3CoinItem* shell = M3CoinOf(b->Cell(8, 2));
+      if (fired && !shellBroken) shellBroken = !shell || shell->variant != kM3CoinStoned;
       for (const auto& cell : b->cells)
         if (const CM3CoinItem* c = M3CoinOf(cell.get()); c && c->sliding) slid = true;
       const CM3CoinItem* at = M3CoinOf(b->Cell(4, 3));
-      if (!joined && at && at->variant == kM3CoinPlain && !M3CoinOf(b->Cell(3, 3))) {
+      if (swapped && !joined && at && at->variant == kM3CoinPlain && !M3CoinOf(b->Cell(3, 3))) {
         joined = true;
         shotFrame = f + 2;
       }
     };
+    // Two clicks on the dynamite once the board is still; the run ends once the level is won.
     const auto step = o->moreInput;
     o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
-      return !(shotFrame && f > shotFrame) && step(f, more);
+      CM3* b = Board();
+      if (b && b->levelLoaded && !fired && Still(*b) && dynamiteReady(*b)) {
+        const CM3Cell* c = b->Cell(8, 1);
+        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f);
+        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f + 4);
+        fired = true;
+      }
+      if (b && b->flow.finished && !wonFrame) wonFrame = f;
+      return step(f, more) && !(wonFrame && f > wonFrame + 10);
     };
   });
   ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(fired);
+  EXPECT_TRUE(shellBroken) << "the dynamite's blast broke the stoned coin's shell";
+  EXPECT_GE(bonusUses, 1);
   EXPECT_TRUE(swapped) << "the swap of the left half came up";
   EXPECT_TRUE(slid);
   ASSERT_TRUE(joined);
   const int red = (gold >> 16) & 255, blue = gold & 255;
   EXPECT_GT(red, blue + 60) << "a gold coin stands where the halves met: " << std::hex << gold;
+  EXPECT_TRUE(player.seen.completeDialog) << "the level is won";
+  EXPECT_FALSE(player.seen.failedDialog);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("level=\"3\""), std::string::npos) << profile;
+  EXPECT_NE(profile.find("TotalBonusUsed=\"" + std::to_string(bonusUses) + "\""), std::string::npos) << profile;
   fs::remove_all(user);
 }
 

@@ -377,6 +377,38 @@ TEST_F(BonusTest, TheRocketAimsAtAPlainOrDustyCoinBeforeAStoneButNotAtALockedOne
   }
 }
 
+TEST_F(BonusTest, ARocketAtAWalkingBeetleAlsoHitsTheCellItWalksInto) {
+  // The beetle at (0, 2) is past half way into (1, 2): a hit on the cell it leaves no longer reaches
+  // it, so the rocket hits the cell it walks into as well.
+  Build({"1212121", "2121212", "1212121"});
+  board.StartZhuk(0, 2, 1);
+  CM3Cell::Beetle& b = board.Cell(0, 2)->zhuk;
+  b.state = 4;
+  b.targetX = 1;
+  b.targetY = 2;
+  b.progress = 0.7;
+  board.Cell(1, 2)->zhuk.present = true;  // reserved by the walk
+  ASSERT_TRUE(PutBonus(6, 0, kBonusRocket)->StartTypeEffect(kBonusRocket));
+  ASSERT_EQ(board.boardEffects.size(), 1u);
+  auto* f = static_cast<CM3BoardFlight*>(board.boardEffects[0].get());
+  EXPECT_EQ(std::make_pair(f->targetX, f->targetY), std::make_pair(0, 2)) << "the farther beetle cell";
+  EXPECT_EQ(std::make_pair(f->secondX, f->secondY), std::make_pair(1, 2));
+  for (int i = 0; i < 600 && !f->finished; ++i) f->Update(1.0 / 60);
+  ASSERT_TRUE(f->finished);
+  EXPECT_FALSE(board.Cell(0, 2)->zhuk.present) << "the beetle was slain";
+  EXPECT_FALSE(board.Cell(1, 2)->zhuk.present) << "and its reservation freed";
+
+  // A resting beetle leaves the second cell unset.
+  board.boardEffects.clear();
+  board.StartZhuk(4, 2, 1);
+  board.Cell(4, 2)->zhuk.state = 3;
+  ASSERT_TRUE(PutBonus(6, 1, kBonusRocket)->StartTypeEffect(kBonusRocket));
+  f = static_cast<CM3BoardFlight*>(board.boardEffects[0].get());
+  EXPECT_EQ(std::make_pair(f->targetX, f->targetY), std::make_pair(4, 2));
+  EXPECT_EQ(std::make_pair(f->secondX, f->secondY), std::make_pair(-1, -1));
+}
+
+
 TEST_F(BonusTest, TheDynaBoxThrowsFiveDynamitesNearBeetlesFirst) {
   std::vector<const char*> rows(11, "121212121212121212121");
   Build(rows);
