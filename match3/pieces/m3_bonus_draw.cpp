@@ -55,10 +55,14 @@ void CM3BonusItem::Render(int layer) {
     const double w = pic->width, h = pic->height;
     if (type == kBonusDice) {
       if (!dying) {
-        double da = a;
-        if (board && board->reshuffle.active) da = Clamp01((1 - board->reshuffle.time) * 3);
+        // While the board reshuffles the dice rolls with the reshuffle's wave and fades out at its end.
+        double da = a, turn = 0;
+        if (board && board->reshuffle.active) {
+          da = Clamp01((1 - board->reshuffle.time) * 3);
+          turn = board->reshuffle.wavePosition;
+        }
         if (done) da = 0;
-        pic->Render(x - (w - cellW) / 2 + jitterX, y - (h - cellH) / 2 + jitterY, da);
+        pic->Render(x - (w - cellW) / 2 + jitterX, y - (h - cellH) / 2 + jitterY, da, 1.0, turn);
       }
     } else if (type == kBonusStar || !dying) {
       const double k = 1 - std::sin(pulsePhase * 5) / 64;

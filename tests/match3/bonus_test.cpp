@@ -3,6 +3,7 @@
 // the star's strikes, and the timers that clear the bonus reservations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,6 +116,34 @@ TEST_F(BonusTest, DeferredBonusesGoOffOnceTheirDelayHasRunOut) {
   EXPECT_TRUE(b->activated);
   EXPECT_TRUE(board.reshuffle.forced) << "the dice asks for a reshuffle";
   EXPECT_EQ(board.bonusUses, 1);
+}
+
+TEST_F(BonusTest, TheDiceRollsWithTheReshufflesWaveAndFadesAtItsEnd) {
+  Build({"12", "21"});
+  auto pic = engine.MakePicture(64, 64);
+  board.graphics.bonus.bonus[kBonusDice - 1] = pic.get();
+  CM3BonusItem* b = PutBonus(0, 0, kBonusDice);
+  // The angle of the quad's top edge and its alpha byte.
+  auto drawn = [&](double* angle, int* alpha) {
+    engine.quads.clear();
+    b->Render(18);
+    ASSERT_EQ(engine.quads.size(), 1u);
+    const QorQuad& q = engine.quads[0];
+    *angle = std::atan2(q.v[1].y - q.v[0].y, q.v[1].x - q.v[0].x);
+    *alpha = static_cast<int>(q.v[0].col >> 24);
+  };
+  double angle = 1;
+  int alpha = 0;
+  drawn(&angle, &alpha);
+  EXPECT_NEAR(angle, 0, 1e-6) << "still while the board does not reshuffle";
+  EXPECT_EQ(alpha, 255);
+  board.reshuffle.active = true;
+  board.reshuffle.time = 0.8;
+  board.reshuffle.wavePosition = 0.5;
+  drawn(&angle, &alpha);
+  EXPECT_NEAR(angle, 0.5, 1e-4) << "turned by the wave";
+  EXPECT_NEAR(alpha, 0.6 * 255, 2) << "fading over the last third";
+  board.graphics.bonus.bonus[kBonusDice - 1] = nullptr;
 }
 
 TEST_F(BonusTest, OneClickArmsAClickElsewhereDisarmsTheSecondFires) {
