@@ -232,6 +232,15 @@ class CM3Cell {
   // The flames of a DisableFire cell.
   std::unique_ptr<CParticleSystem> noFire[2];
 
+  // The fuse cell of a cannon: its tile and two fuse systems while shown, the flash of a shot, and the
+  // fade once the cannon has retired (the tile goes when the stopped systems have played out).
+  struct CannonTarget {
+    bool shown = false;
+    std::unique_ptr<CParticleSystem> effect[2];
+    double flash = 0;
+    double fade = 0;
+  } cannonTarget;
+
   // Fire in the cell: it lights after its ignite delay, burns for a number of moves and goes out.
   struct Burning {
     std::unique_ptr<CParticleSystem> flame[2];

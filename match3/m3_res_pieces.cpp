@@ -1,6 +1,7 @@
 // Resource tables of the hints, tiles, stumps, bottles, drops, trunks, toggle buttons, cannons and
 // beetles.
 #include "match3/m3_res_groups.h"
+#include "media/texture_info.h"
 
 void LoadM3HintGraphics(M3HintGraphics& g, M3ResourceLoader& l) {
   g.arrowBottom = l.Texture("graph\\i\\iFace_arrow_bottom.png");
@@ -63,6 +64,8 @@ void LoadM3CannonGraphics(M3CannonGraphics& g, M3ResourceLoader& l) {
   g.multipleBombRight = l.Particle("particles\\multiple_bomb_right.psi");
   g.multipleBombLeft = l.Particle("particles\\multiple_bomb_left.psi");
   g.cannon = l.Texture("graph\\m3\\Cannon.png");
+  // The cannon turns about its carriage's axle, two thirds of the way back from the mouth.
+  if (g.cannon) g.cannon->SetHotSpot(178.0 / 256.0, 0.5);
   g.ball = l.Texture("graph\\m3\\Ball.png");
   g.cannonTile = l.Texture("graph\\m3\\border\\iFace_mainTile_Cannon.png");
   g.whiteSquare = l.Texture("graph\\m3\\border\\white_square.png");

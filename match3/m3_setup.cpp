@@ -155,6 +155,7 @@ void CM3::SetupCellPiece(CM3Cell& cell) {
     }
     if (rule.kind == kM3ItemCoin && value != 8) ++levelCoinTotal;  // a right half is not a coin of its own
     if (rule.kind == kM3ItemBonus && a.Chain != 0) cell.item->chained = true;
+    if (auto placed = M3PieceKindOf(rule.kind).placed) placed(cell, *cell.item);
     return;
   }
 }

@@ -15,6 +15,7 @@
 #include "match3/m3_cell_update_steps.h"
 #include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_cannon_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_standart_item.h"
 #include "media/sound_sample.h"
@@ -46,7 +47,7 @@ bool PlainOrDustyCoin(const CM3Cell& cell) {
 }
 
 // The rocket's target categories of a cell, in priority order.
-void Categorise(const CM3Cell& cell, Cells (&cats)[kRocketCategories]) {
+void Categorise(const CM3& board, const CM3Cell& cell, Cells (&cats)[kRocketCategories]) {
   const int kind = cell.GetItemKind();
   const CM3Item* piece = cell.item.get();
   const std::pair<int, int> at{cell.x, cell.y};
@@ -60,7 +61,8 @@ void Categorise(const CM3Cell& cell, Cells (&cats)[kRocketCategories]) {
   if (cell.ice.present) cats[8].push_back(at);
   if (piece && piece->chained) cats[9].push_back(at);
   if (kind == kM3ItemBombButton) cats[10].push_back(at);
-  // Category 12, the targets of the cannons in mode 2, comes with the cannons.
+  // The cell a cannon's next ball would hit.
+  if (int tx, ty; M3CannonNextTarget(board, cell.x, cell.y, &tx, &ty)) cats[11].emplace_back(tx, ty);
 }
 
 // The engine's generator shuffles, last slot first.
@@ -93,7 +95,7 @@ bool CM3BonusItem::StartRocket(CM3& board) {
     for (int y = 0; y < kM3Rows; ++y) {
       const CM3Cell* cell = board.Cell(x, y);
       if (!cell || cell->attr.DisableBonus || cell->lock.locked) continue;
-      Categorise(*cell, cats);
+      Categorise(board, *cell, cats);
     }
   for (const Cells& cat : cats) {
     if (cat.empty()) continue;

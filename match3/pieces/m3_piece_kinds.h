@@ -128,6 +128,9 @@ struct M3PieceKind {
   // Collecting removed standard pieces: whether `self` needs this colour now, and taking one's flight.
   bool (*wantsColour)(const CM3Item& self, int colour) = nullptr;
   void (*collect)(CM3Item& self, std::unique_ptr<CSplineFlyer> flight) = nullptr;
+  // The set-up has just put `self` in `cell`; every cell of the level exists (the cannon finds its
+  // muzzle and fuse among its neighbours).
+  void (*placed)(CM3Cell& cell, CM3Item& self) = nullptr;
   // The set-up has placed every piece (the toggle buttons' initial blocking). True when the piece's
   // cell must leave the board; the set-up removes it, with the piece, once every piece has had its turn.
   bool (*afterSetup)(CM3Item& self) = nullptr;

@@ -3,6 +3,7 @@
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_cannon_item.h"
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_fire_source_item.h"
 #include "match3/pieces/m3_kaplja_item.h"
@@ -23,6 +24,7 @@ void M3RegisterPieceKinds() {
   M3RegisterStumpItem();
   M3RegisterToggleButtonItem();
   M3RegisterTrunkItem();
+  M3RegisterCannonItem();
   M3RegisterCoinItem();
   M3RegisterBeetles();
   M3RegisterKeyItem();

@@ -32,6 +32,7 @@
 #include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
+#include "match3/pieces/m3_cannon_item.h"
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_fire_source_item.h"
 #include "match3/pieces/m3_kaplja_item.h"
@@ -1715,6 +1716,200 @@ TEST(Match3Trunks, TheSixthLevelsTrunksOpenOneAfterTheOtherAndTheLevelIsWon) {
   EXPECT_NE(profile.find("<level num=\"6\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("level=\"9\""), std::string::npos) << profile;
   EXPECT_NE(profile.find("TotalCoinsCount=\"6\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+// One shot of a cannon, as it left: the target cell and what it held then.
+struct CannonShot {
+  int x = -1, y = -1, kind = -1, variant = 0;
+  bool chained = false, chainedAfter = true;
+};
+
+// Records each cannon's shots, firing (false to true) and arrival (true to false).
+class CannonWatch {
+ public:
+  CannonWatch(int x, int y) : x_(x), y_(y) {}
+  void Look(const CM3& b) {
+    const CM3Cell* cell = b.Cell(x_, y_);
+    const auto* cannon = cell ? M3PieceAs<CM3CannonItem>(cell->item.get(), kM3ItemCannon) : nullptr;
+    present = cannon != nullptr;
+    const bool firing = cannon && cannon->firing;
+    if (firing && !firing_) {
+      CannonShot s{cannon->targetX, cannon->targetY};
+      if (const CM3Cell* t = b.Cell(s.x, s.y)) {
+        s.kind = t->GetItemKind();
+        s.chained = t->item && t->item->chained;
+        if (const CM3CoinItem* coin = M3CoinOf(t)) s.variant = coin->variant;
+      }
+      shots.push_back(s);
+    }
+    if (!firing && firing_ && !shots.empty()) {
+      const CM3Cell* t = b.Cell(shots.back().x, shots.back().y);
+      shots.back().chainedAfter = t && t->item && t->item->chained;
+    }
+    firing_ = firing;
+  }
+  std::vector<CannonShot> shots;
+  bool present = false;
+
+ private:
+  int x_, y_;
+  bool firing_ = false;
+};
+
+// Iron-grey pixels (the cannon's barrel) in the middle of a cell.
+int IronPixels(const plat::Image& img, const CM3Cell& c) {
+  int n = 0;
+  for (int y = 8; y < 56; ++y)
+    for (int x = 8; x < 56; ++x) {
+      const uint32_t p = img.At(static_cast<int>(c.screenX) + x, static_cast<int>(c.screenY) + y);
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, bl = p & 255;
+      n += std::abs(r - bl) < 16 && std::abs(g - bl) < 16 && r > 40 && r < 150;
+    }
+  return n;
+}
+
+// Level 5, the sequence's sixth entry, played to its end. The player first sets off the dynamites
+// beside the two sleeping beetles and the rocket (which flies at the third), then makes lines through
+// the fuse cells of the two cannons while they have something to shoot at, then lines beside the coins.
+// The vertical cannon shoots the box, then the stoned coin under it, then retires with its muzzle, which
+// the frame shows; the horizontal one breaks the chain and goes on firing at the hidden target behind it.
+TEST(Match3Cannons, OnTheFifthLevelTheCannonsShootTheirLinesClearAndTheLevelIsWon) {
+  const fs::path user = UserFolder("cannons", "<profile name=\"T\" level=\"6\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  uint32_t seed = 5;
+  CannonWatch vertical(5, 1), horizontal(1, 6);
+  struct {
+    int fileNumber = 0;
+    bool verticalSeen = false, muzzleGone = false;
+    uint64_t beforeFrame = 0, retiredFrame = 0, afterFrame = 0, flightFrame = 0, wonFrame = 0;
+    int ironBefore = -1, ironAfter = -1;
+    std::vector<std::pair<int, int>> clicked;  // the bonuses set off
+  } seen;
+  uint64_t clickFrame = 0;
+  std::pair<int, int> clickCell{-1, -1};
+  auto beetles = [](const CM3& b) {
+    int n = 0;
+    for (const auto& cell : b.cells) n += cell && cell->zhuk.present && cell->zhuk.state != 0;
+    return n;
+  };
+  player.choose = [&](CM3& b, uint64_t frame) -> Swap {
+    if (frame < clickFrame + 60) return Swap{};  // a bonus goes off
+    // The dynamites beside the beetles, then the rocket, each once while beetles are left.
+    if (beetles(b) > 0)
+      for (const auto& at : {std::pair{3, 2}, std::pair{6, 2}, std::pair{9, 7}}) {
+        const CM3BonusItem* bonus = M3BonusIn(b.Cell(at.first, at.second));
+        if (!bonus || bonus->activated ||
+            std::find(seen.clicked.begin(), seen.clicked.end(), at) != seen.clicked.end())
+          continue;
+        seen.clicked.push_back(at);
+        clickCell = at;
+        clickFrame = frame;
+        return Swap{};
+      }
+    auto through = [&](int x, int y) {
+      return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, {{x, y}}); },
+                      false);
+    };
+    const bool hiddenShot = std::any_of(horizontal.shots.begin(), horizontal.shots.end(),
+                                        [](const CannonShot& s) { return s.x == 8 && s.y == 6; });
+    const auto* h = M3PieceAs<CM3CannonItem>(b.Cell(1, 6)->item.get(), kM3ItemCannon);
+    const CellList coins = BesideCoins(b, kM3CoinPlain);
+    const auto* v = M3PieceAs<CM3CannonItem>(b.Cell(5, 1)->item.get(), kM3ItemCannon);
+    int tx, ty;
+    if (h && !h->firing && !hiddenShot)
+      if (const Swap s = through(0, 6); s.x1 >= 0) return s;
+    if (v && !v->firing && v->FirstTarget(b, &tx, &ty))
+      if (const Swap s = through(5, 0); s.x1 >= 0) return s;
+    if (h && !hiddenShot) {
+      // No line through the fuse yet: lines in column 0 above it bring it new neighbours, best those
+      // that leave a piece of the fuse's colour beside it. The coins wait, so that the level is not
+      // over first.
+      const Swap stir = BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+        if (AnyMasked(mask, coins)) return 0;
+        // Column 0 once the lines have gone and the pieces above have come down, bottom row first.
+        std::vector<int> settled;
+        for (int y = kM3Rows - 1; y >= 0; --y) {
+          const auto* p = dynamic_cast<const CM3StandartItem*>(grid[M3Index(0, y)]);
+          if (b.Cell(0, y) && !mask[M3Index(0, y)]) settled.push_back(p ? p->colour : -1);
+        }
+        const auto at = [&](int y) { return 7 - y < static_cast<int>(settled.size()) ? settled[7 - y] : -1; };
+        const int c = at(6);
+        if (c >= 0 && (c == at(5) || c == at(7))) return 3;
+        if (c >= 0 && c == at(4)) return 2;
+        return AnyMasked(mask, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}) ? 1 : 0;
+      });
+      if (stir.x1 >= 0) return stir;
+    }
+    const Swap forCoin = BestSwap(
+        b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coins); }, false);
+    return forCoin.x1 >= 0 ? forCoin : ChooseSwap(b, true, &seed);
+  };
+  const HeadlessResult r = Play(user, &player, 9000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) {
+      return player.WantsPixels(f) || f == seen.beforeFrame || f == seen.afterFrame || f == seen.flightFrame;
+    };
+    o->wantImage = [&](uint64_t f) { return f == seen.beforeFrame || f == seen.afterFrame || f == seen.flightFrame; };
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      const CM3* b = Board();
+      if (!b) return;
+      const char* name = f == seen.beforeFrame ? "cannon_before" : f == seen.afterFrame ? "cannon_retired" : "cannon_ball";
+      if (f == seen.beforeFrame) seen.ironBefore = IronPixels(img, *b->Cell(5, 1));
+      if (f == seen.afterFrame) seen.ironAfter = IronPixels(img, *b->Cell(5, 1));
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/" + name + ".png");
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      CM3* b = Board();
+      if (b && b->flow.finished && !seen.wonFrame) seen.wonFrame = f;
+      // The two clicks of a bonus's double click.
+      if (b && clickCell.first >= 0 && (f == clickFrame + 1 || f == clickFrame + 5)) {
+        const CM3Cell* c = b->Cell(clickCell.first, clickCell.second);
+        if (c) Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f);
+      }
+      return step(f, more) && !(seen.wonFrame && f > seen.wonFrame + 10);
+    };
+    o->afterFrame = [&](uint64_t f) {
+      const CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      seen.fileNumber = b->levelFileNumber;
+      vertical.Look(*b);
+      horizontal.Look(*b);
+      if (vertical.present) seen.verticalSeen = true;
+      if (vertical.present && !seen.beforeFrame && b->elapsed > 2.0) seen.beforeFrame = f + 1;
+      const auto* v = M3PieceAs<CM3CannonItem>(b->Cell(5, 1)->item.get(), kM3ItemCannon);
+      if (v && v->firing && v->flightTime > 0.2 && !seen.flightFrame) seen.flightFrame = f + 1;
+      if (seen.verticalSeen && !vertical.present && !seen.retiredFrame) {
+        seen.retiredFrame = f;
+        seen.muzzleGone = b->Cell(5, 2)->GetItemKind() != kM3ItemCannon;
+        seen.afterFrame = f + 30;  // the fuse has played out
+      }
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(seen.fileNumber, 5);
+  // The vertical cannon: the box first, then the stoned coin, then it retires with its muzzle.
+  ASSERT_GE(vertical.shots.size(), 2u);
+  EXPECT_EQ(std::pair(vertical.shots[0].x, vertical.shots[0].y), std::pair(5, 4));
+  EXPECT_EQ(vertical.shots[0].kind, kM3ItemBox);
+  EXPECT_EQ(std::pair(vertical.shots[1].x, vertical.shots[1].y), std::pair(5, 5));
+  EXPECT_EQ(vertical.shots[1].variant, kM3CoinStoned);
+  ASSERT_NE(seen.retiredFrame, 0u) << "the vertical cannon never retired";
+  EXPECT_TRUE(seen.muzzleGone);
+  EXPECT_GT(seen.ironBefore, 200) << "the cannon is drawn over its cell";
+  EXPECT_LT(seen.ironAfter, seen.ironBefore / 4) << "and gone once it retired";
+  EXPECT_NE(seen.flightFrame, 0u);
+  // The horizontal cannon: the chained piece loses its chain, the later shots go to the hidden target.
+  ASSERT_GE(horizontal.shots.size(), 2u);
+  EXPECT_EQ(std::pair(horizontal.shots[0].x, horizontal.shots[0].y), std::pair(6, 6));
+  EXPECT_TRUE(horizontal.shots[0].chained);
+  EXPECT_FALSE(horizontal.shots[0].chainedAfter);
+  EXPECT_EQ(std::pair(horizontal.shots.back().x, horizontal.shots.back().y), std::pair(8, 6));
+  EXPECT_TRUE(horizontal.present) << "a hidden target keeps its cannon for good";
+  // Won: the level's result is in the profile.
+  EXPECT_TRUE(player.seen.completeDialog);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("level=\"7\""), std::string::npos) << profile;
   fs::remove_all(user);
 }
 
