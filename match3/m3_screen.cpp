@@ -81,9 +81,9 @@ void CM3::Update(double dt) {
   for (auto& cell : cells) {
     if (!cell) continue;
     // The floor button's group, else that of the button piece in the cell.
-    const int group = cell->bombButton.present && cell->bombButton.group < 3
-                          ? cell->bombButton.group
-                          : (cell->GetItemKind() == kM3ItemBombButton ? M3AskPiece(cell->item.get(), kM3AskBombGroup) : 0);
+    int group = cell->bombButton.present && cell->bombButton.group < 3 ? cell->bombButton.group : 0;
+    if (group == 0 && cell->GetItemKind() == kM3ItemBombButton)
+      group = M3AskPiece(cell->item.get(), kM3AskBombGroup);
     if (group != 0 && group != lastGroup && groups < 2) {
       ++groups;
       lastGroup = group;

@@ -42,7 +42,8 @@ void CM3BombButtonItem::Activate() {
     double cx = x + board->cellW / 2, cy = y + board->cellH / 2;
     if (cell) M3CellCentre(board, *cell, &cx, &cy);
     for (int i = 0; i < 2; ++i)
-      if (!activation[i]) activation[i] = M3StartParticles(board->graphics.bombs.buttonClear[group - 1][i], cx, cy);
+      if (!activation[i])
+        activation[i] = M3StartParticles(board->graphics.bombs.buttonClear[group - 1][i], cx, cy);
   }
   if (activator) activator->Stop();
   if (board) M3SparkBombs(*board, group, fromX, fromY);
@@ -70,7 +71,8 @@ void CM3BombButtonItem::Render(int layer) {
     M3ForEachNeighbour(
         *board, *cell,
         [&](const CM3Cell& n, M3Side) {
-          if (board->IsStandardItemFree(n.item.get())) M3DrawBombPicture(*board, g.bombButtonTile, n.screenX, n.screenY, a, 1.0, 0, true);
+          if (board->IsStandardItemFree(n.item.get()))
+            M3DrawBombPicture(*board, g.bombButtonTile, n.screenX, n.screenY, a, 1.0, 0, true);
         },
         kLinkOrder);
     return;

@@ -10,7 +10,8 @@
 namespace {
 
 // Rows are the x offsets -2..2, columns the y offsets -2..2. Both groups explode in the same cross.
-constexpr M3BombPattern kCross = {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 1, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}};
+constexpr M3BombPattern kCross = {
+    {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 1, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}};
 const M3BombPattern* const kPatterns[kM3BombGroups] = {&kCross, &kCross};
 
 // Something beside the bomb that the explosion stops at: fog, intact ice, a beetle or a special piece.
@@ -22,7 +23,9 @@ bool StopsExplosion(const CM3Cell* c) {
 
 }  // namespace
 
-const M3BombPattern* M3BombPatternOf(int group) { return M3ValidBombGroup(group) ? kPatterns[group - 1] : nullptr; }
+const M3BombPattern* M3BombPatternOf(int group) {
+  return M3ValidBombGroup(group) ? kPatterns[group - 1] : nullptr;
+}
 
 void M3BombReach(const CM3& board, int x, int y, const M3BombPattern& pattern, M3BombPattern& m) {
   const auto cellAt = [&](int i, int j) { return board.Cell(x + i - 2, y + j - 2); };

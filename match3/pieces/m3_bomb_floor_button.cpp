@@ -42,12 +42,14 @@ void M3TriggerFloorButton(CM3& board, int x, int y) {
     cell->bombButton.fade = 1.0;
     cell->bombButton.triggered = true;
     PlaySample(board.sounds.buttonBombFrozen);
-    for (auto [dx, dy] : {std::pair{0, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{1, 0}, std::pair{0, 1}})
+    for (auto [dx, dy] :
+         {std::pair{0, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{1, 0}, std::pair{0, 1}})
       Refreeze(board.Cell(x + dx, y + dy));
     return;
   }
   if (!M3ValidBombGroup(group)) return;
   for (auto& c : board.cells)
-    if (c && c->bombButton.present && c->bombButton.group == group && !c->bombButton.triggered) SetOff(board, *c);
+    if (c && c->bombButton.present && c->bombButton.group == group && !c->bombButton.triggered)
+      SetOff(board, *c);
   M3SparkBombs(board, group, x, y);
 }

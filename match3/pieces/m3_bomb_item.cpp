@@ -21,8 +21,8 @@ constexpr uint32_t kSparkColour[kM3BombGroups] = {0xFFE341, 0x00FF00};
 bool SparkTowards(const CM3& board, int x, int y) {
   for (const auto& e : board.boardEffects) {
     const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get());
-    if (f && f->code >= CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile && f->targetX == x &&
-        f->targetY == y)
+    if (f && f->code >= CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile &&
+        f->targetX == x && f->targetY == y)
       return true;
   }
   return false;
@@ -43,12 +43,12 @@ void M3BombPieceStep(CM3Item& piece, double& scale, M3AppearFade& appear, double
   piece.CM3Item::Update(dt);
 }
 
-void M3DrawBombPicture(const CM3& board, const CTextureInfo* pic, double x, double y, double alpha, double scale,
-                       double angle, bool additive) {
+void M3DrawBombPicture(const CM3& board, const CTextureInfo* pic, double x, double y, double alpha,
+                       double scale, double angle, bool additive) {
   if (!pic || !(alpha > 0)) return;
   const double s = kM3CellPictureScale * scale;
-  pic->Render(x - (pic->width * s - board.cellW) / 2, y - (pic->height * s - board.cellH) / 2, alpha, s, angle,
-              additive);
+  pic->Render(x - (pic->width * s - board.cellW) / 2, y - (pic->height * s - board.cellH) / 2, alpha, s,
+              angle, additive);
 }
 
 CM3BombBombButtonItem::CM3BombBombButtonItem(int g) : group(g) {
@@ -115,7 +115,8 @@ void CM3BombBombButtonItem::Render(int layer) {
   const int look = cell ? (cell->randomByte % 4) % 2 : 0;  // 0 and 2 the first picture, 1 and 3 the second
   const CTextureInfo* pic = g.bomb[group - 1][look];
   M3DrawBombPicture(*board, pic, x, y, o * scale, scale, rotation, false);
-  if (board->bombBlink.litGroup == group) M3DrawBombPicture(*board, pic, x, y, glow * o * 0.5 * scale, scale, rotation, true);
+  if (board->bombBlink.litGroup == group)
+    M3DrawBombPicture(*board, pic, x, y, glow * o * 0.5 * scale, scale, rotation, true);
   if (particles) particles->Render(static_cast<float>(o * scale));
 }
 
@@ -124,7 +125,8 @@ void CM3BombBombButtonItem::Destroy() {
   CM3* board = CM3::Current();
   if (!dying || !board) return;
   if (particles) particles->Stop();
-  const M3FragmentSet* set = group == 1 ? &board->graphics.fragments.orangeBomb : &board->graphics.fragments.blueBomb;
+  const M3FragmentSet* set =
+      group == 1 ? &board->graphics.fragments.orangeBomb : &board->graphics.fragments.blueBomb;
   if (M3ValidBombGroup(group)) board->smallEffects.push_back(std::make_unique<FragmentBurst>(x, y, set));
 }
 
@@ -163,7 +165,8 @@ void M3SparkBombs(CM3& board, int group, int fromX, int fromY) {
 
 bool M3BombsLeft(const CM3& board, int group) {
   for (const auto& cell : board.cells) {
-    const auto* bomb = cell ? M3PieceAs<CM3BombBombButtonItem>(cell->item.get(), kM3ItemBombBombButton) : nullptr;
+    const auto* bomb =
+        cell ? M3PieceAs<CM3BombBombButtonItem>(cell->item.get(), kM3ItemBombBombButton) : nullptr;
     if (bomb && bomb->group == group && !bomb->done) return true;
   }
   return false;
@@ -175,7 +178,8 @@ namespace {
 void StartBombBlink(CM3& board) {
   for (const auto& cell : board.cells) {
     auto* bomb = cell ? M3PieceAs<CM3BombBombButtonItem>(cell->item.get(), kM3ItemBombBombButton) : nullptr;
-    if (bomb && bomb->group == board.bombBlink.litGroup && g_qor) bomb->StartBlink(g_qor->Random_Float(0.2f, 0.7f));
+    if (bomb && bomb->group == board.bombBlink.litGroup && g_qor)
+      bomb->StartBlink(g_qor->Random_Float(0.2f, 0.7f));
   }
 }
 
@@ -218,6 +222,8 @@ void M3RegisterBombItems() {
   };
 
   M3BoardSteps& s = M3EditBoardSteps();
-  s.reactions[kM3ReactBombButtons] = [](CM3& board, const M3Reaction& r) { BombButtonBoardScan(board, r.mask); };
+  s.reactions[kM3ReactBombButtons] = [](CM3& board, const M3Reaction& r) {
+    BombButtonBoardScan(board, r.mask);
+  };
   s.notices[kM3NoticeBombBlink] = StartBombBlink;
 }

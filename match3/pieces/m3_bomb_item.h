@@ -82,8 +82,8 @@ class CM3BombButtonItem : public CM3Item {
 void M3BombPieceStep(CM3Item& piece, double& scale, M3AppearFade& appear, double dt);
 // A bomb or button picture at half `scale`, centred on the cell whose top-left corner is (x, y), turned
 // by `angle`; nothing without a picture or at no opacity.
-void M3DrawBombPicture(const CM3& board, const CTextureInfo* pic, double x, double y, double alpha, double scale,
-                       double angle, bool additive);
+void M3DrawBombPicture(const CM3& board, const CTextureInfo* pic, double x, double y, double alpha,
+                       double scale, double angle, bool additive);
 
 // Every bomb of `group` on the board, row by row, gets a spark from cell (fromX, fromY).
 void M3SparkBombs(CM3& board, int group, int fromX, int fromY);

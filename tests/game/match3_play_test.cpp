@@ -1472,11 +1472,12 @@ TEST(Match3Coins, OnTheFourthLevelTheBombsGoOffTheFireThawsTheCoinsAndTheLevelIs
     uint64_t wonFrame = 0;
   } seen;
   uint64_t watched = 0;  // frames the board was there
-  const auto sparksFlying = [](const CM3& b) {
+  const auto isSpark = [](const CM3BoardFlight* f) {
+    return f && f->code > CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile;
+  };
+  const auto sparksFlying = [&](const CM3& b) {
     for (const auto& e : b.boardEffects)
-      if (const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get()); f && f->code > CM3BoardFlight::kCodeBombSpark &&
-                                                                        f->code < CM3BoardFlight::kCodeTile)
-        return true;
+      if (isSpark(dynamic_cast<const CM3BoardFlight*>(e.get()))) return true;
     return false;
   };
   player.choose = [&](CM3& b, uint64_t) {
@@ -1528,17 +1529,17 @@ TEST(Match3Coins, OnTheFourthLevelTheBombsGoOffTheFireThawsTheCoinsAndTheLevelIs
         const uint64_t f = ++watched;
         for (const auto& e : b.boardEffects) {
           const auto* flight = dynamic_cast<const CM3BoardFlight*>(e.get());
-          if (!flight || flight->code <= CM3BoardFlight::kCodeBombSpark || flight->code >= CM3BoardFlight::kCodeTile)
-            continue;
-          const std::string key = std::to_string(flight->targetX) + "," + std::to_string(flight->targetY) + ":" +
-                                  std::to_string(flight->code);
+          if (!isSpark(flight)) continue;
+          const std::string key = std::to_string(flight->targetX) + "," + std::to_string(flight->targetY) +
+                                  ":" + std::to_string(flight->code);
           if (!seen.sparks.insert(key).second) continue;
           if (key == "2,1:12") seen.blueByFloorButton = b.Cell(6, 6)->bombButton.triggered;
-          if (key == "7,2:11" || key == "8,5:11")
-            seen.orangeByButtonPiece = static_cast<const CM3BombButtonItem*>(b.Cell(5, 0)->item.get())->activated;
+          const auto* piece = M3PieceAs<CM3BombButtonItem>(b.Cell(5, 0)->item.get(), kM3ItemBombButton);
+          if (key == "7,2:11" || key == "8,5:11") seen.orangeByButtonPiece = piece && piece->activated;
         }
         const CM3Item* bomb = b.Cell(7, 2)->item.get();
-        if (!seen.orangeExploded && bomb && bomb->kind == kM3ItemBombBombButton && bomb->done) seen.orangeExploded = f;
+        if (!seen.orangeExploded && bomb && bomb->kind == kM3ItemBombBombButton && bomb->done)
+          seen.orangeExploded = f;
         const CM3CoinItem* coin = M3CoinOf(b.Cell(7, 3));
         if (!seen.coinGone && (!coin || coin->done)) seen.coinGone = f;
         if (b.Cell(9, 3)->bombButton.triggered && !seen.iceWent) {

@@ -44,8 +44,10 @@ class BombTest : public RulesTest {
   std::vector<std::string> Sparks() const {
     std::vector<std::string> out;
     for (const auto& e : board.boardEffects)
-      if (const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get()); f && f->code >= CM3BoardFlight::kCodeBombSpark)
-        out.push_back(std::to_string(f->targetX) + "," + std::to_string(f->targetY) + ":" + std::to_string(f->code));
+      if (const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get());
+          f && f->code >= CM3BoardFlight::kCodeBombSpark)
+        out.push_back(std::to_string(f->targetX) + "," + std::to_string(f->targetY) + ":" +
+                      std::to_string(f->code));
     return out;
   }
   // The board effects run until none is left (at most `seconds`).
@@ -117,15 +119,21 @@ TEST_F(BombTest, TheExplosionStopsAtWallsShieldsAndHolesBesideTheBomb) {
   };
   const Case cases[] = {
       {"open", [](BombTest&) {}, {"oo*oo", "o***o", "oo*oo"}},
-      {"a wall on the bomb's left", [](BombTest& t) { t.board.Cell(1, 1)->rightWall.present = true; },
+      {"a wall on the bomb's left",
+       [](BombTest& t) { t.board.Cell(1, 1)->rightWall.present = true; },
        {"oo*oo", "oo**o", "oo*oo"}},
-      {"a wall below the bomb", [](BombTest& t) { t.board.Cell(2, 1)->bottomWall.present = true; },
+      {"a wall below the bomb",
+       [](BombTest& t) { t.board.Cell(2, 1)->bottomWall.present = true; },
        {"oo*oo", "o***o", "ooooo"}},
-      {"a box shielded towards the bomb", [](BombTest& t) { t.Place<CM3BoxItem>(3, 1, 3); },
+      {"a box shielded towards the bomb",
+       [](BombTest& t) { t.Place<CM3BoxItem>(3, 1, 3); },
        {"oo*oo", "o**oo", "oo*oo"}},
-      {"a box shielded elsewhere", [](BombTest& t) { t.Place<CM3BoxItem>(3, 1, 1); },
+      {"a box shielded elsewhere",
+       [](BombTest& t) { t.Place<CM3BoxItem>(3, 1, 1); },
        {"oo*oo", "o***o", "oo*oo"}},
-      {"a hole above", [](BombTest& t) { t.board.cells[M3Index(2, 0)].reset(); }, {"oo oo", "o***o", "oo*oo"}},
+      {"a hole above",
+       [](BombTest& t) { t.board.cells[M3Index(2, 0)].reset(); },
+       {"oo oo", "o***o", "oo*oo"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,23 +166,32 @@ TEST_F(BombTest, FogIceABeetleOrASpecialPieceBesideTheBombShadeWhatLiesBeyond) {
   };
   const Case cases[] = {
       {"open", [](BombTest&) {}, {"xxxxx", "xxxxx", "xxxxx", "xxxxx", "xxxxx"}},
-      {"fog on the left", [](BombTest& t) { t.board.Cell(1, 2)->fog.present = true; },
+      {"fog on the left",
+       [](BombTest& t) { t.board.Cell(1, 2)->fog.present = true; },
        {"..xxx", "..xxx", ".xxxx", "..xxx", "..xxx"}},
-      {"ice above", [](BombTest& t) { t.board.Cell(2, 1)->ice.present = true; },
+      {"ice above",
+       [](BombTest& t) { t.board.Cell(2, 1)->ice.present = true; },
        {".....", "..x..", "xxxxx", "xxxxx", "xxxxx"}},
-      {"cracked ice does not stop it", [](BombTest& t) {
+      {"cracked ice does not stop it",
+       [](BombTest& t) {
          t.board.Cell(2, 1)->ice.present = true;
          t.board.Cell(2, 1)->ice.hit = true;
-       }, {"xxxxx", "xxxxx", "xxxxx", "xxxxx", "xxxxx"}},
-      {"a beetle on the right", [](BombTest& t) {
+       },
+       {"xxxxx", "xxxxx", "xxxxx", "xxxxx", "xxxxx"}},
+      {"a beetle on the right",
+       [](BombTest& t) {
          t.board.Cell(3, 2)->zhuk.present = true;
          t.board.Cell(3, 2)->zhuk.state = 2;
-       }, {"xxx..", "xxx..", "xxxx.", "xxx..", "xxx.."}},
-      {"a special piece below", [](BombTest& t) { t.PutKind(2, 3, kM3ItemKey); },
+       },
+       {"xxx..", "xxx..", "xxxx.", "xxx..", "xxx.."}},
+      {"a special piece below",
+       [](BombTest& t) { t.PutKind(2, 3, kM3ItemKey); },
        {"xxxxx", "xxxxx", "xxxxx", "..x..", "....."}},
-      {"a wall right of the bomb", [](BombTest& t) { t.board.Cell(2, 2)->rightWall.present = true; },
+      {"a wall right of the bomb",
+       [](BombTest& t) { t.board.Cell(2, 2)->rightWall.present = true; },
        {"xxx..", "xxx..", "xxx..", "xxx..", "xxx.."}},
-      {"a hole on the left", [](BombTest& t) { t.board.cells[M3Index(1, 2)].reset(); },
+      {"a hole on the left",
+       [](BombTest& t) { t.board.cells[M3Index(1, 2)].reset(); },
        {"..xxx", "..xxx", "..xxx", "..xxx", "..xxx"}},
   };
   for (const Case& c : cases) {
@@ -239,7 +256,8 @@ TEST_F(BombTest, TheIceButtonFreezesItsCellAndNeighboursAgainButNotABomb) {
   const struct {
     int x, y;
     bool forming;
-  } expect[] = {{2, 1, true}, {1, 1, true}, {2, 2, true}, {2, 0, false}, {3, 1, false}, {0, 1, false}, {1, 0, false}};
+  } expect[] = {{2, 1, true},  {1, 1, true},  {2, 2, true}, {2, 0, false},
+                {3, 1, false}, {0, 1, false}, {1, 0, false}};
   for (const auto& e : expect) EXPECT_EQ(board.Cell(e.x, e.y)->ice.forming, e.forming) << e.x << "," << e.y;
   EXPECT_TRUE(board.Cell(2, 0)->ice.present);
   EXPECT_FALSE(board.Cell(1, 1)->ice.present);
