@@ -3,14 +3,16 @@
 //   bench_frame [game folder] [frames, 2000] [level files, "largest,2,4,5,6"]
 // - the levels: file numbers of "Level" entries of "level\levels.xml", comma-separated; "largest" is the
 //   entry whose board has the most cells (the busiest frame), 2 brings boxes, stones, a leaf and coins,
-//   4 a torch and its burning cells, 5 walking beetles, 6 stumps and two trunks that open one after the
-//   other, each sending its pieces out along trails;
+//   4 a torch and its burning cells and bombs, 5 walking beetles, 6 stumps and two trunks that open one
+//   after the other, each sending its pieces out along trails;
 // - a scripted player: whenever the board is still it makes the first swap that forms a line; on a
 //   board with trunks, first one beside a ready trunk, then one beside a plain coin (which holds them);
 // - per level and frame, the CPU time of CM3::Update and of drawing (the board and its game dialog into
 //   the engine's batch) and of the scene's end (the batch submitted to the device; with a software
 //   renderer this includes its work on the calling thread), as median and 99th percentile, and the
-//   draw calls the device made for that frame.
+//   draw calls the device made for that frame;
+// - on a level with bombs, its buttons are set off once the board is first still, and the CPU time of
+//   update and drawing is also given for the frames while sparks fly and the bombs explode;
 // - on a board with trunks, the same figures again for the frames in which a trunk was opening, with the
 //   most trails in flight.
 // Figures are printed, never checked.
@@ -30,7 +32,9 @@
 #include "engine/qor.h"
 #include "gui/pictures_set.h"
 #include "match3/m3.h"
+#include "match3/m3_board_flight.h"
 #include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_bomb_item.h"
 #include "match3/pieces/m3_coin_item.h"
 #include "match3/pieces/m3_piece_kinds.h"
 #include "match3/pieces/m3_trunk_item.h"
@@ -135,6 +139,35 @@ std::vector<int> ChooseLevels(CM3& board, const std::string& list) {
 
 bool BenchLevel(CM3* board, int ordinal, int frames);
 
+// Every bomb button on the board goes off: the pieces and the floor buttons of both groups. False when
+// the board has none.
+bool SetOffBombButtons(CM3& b) {
+  bool any = false;
+  for (auto& cell : b.cells) {
+    if (!cell) continue;
+    if (auto* button = M3PieceAs<CM3BombButtonItem>(cell->item.get(), kM3ItemBombButton)) {
+      button->Activate();
+      any = true;
+    }
+    if (cell->bombButton.present && M3ValidBombGroup(cell->bombButton.group)) {
+      cell->TriggerBombButton();
+      any = true;
+    }
+  }
+  return any;
+}
+
+// Sparks fly or a blast plays somewhere on the board.
+bool BombsGoingOff(const CM3& b) {
+  for (const auto& e : b.boardEffects)
+    if (const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get());
+        f && f->code >= CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile)
+      return true;
+  for (const auto& cell : b.cells)
+    if (cell && cell->blast.active) return true;
+  return false;
+}
+
 bool Bench(int frames, const std::string& list) {
   auto board = std::make_unique<CM3>();
   board->Start(nullptr);
@@ -168,8 +201,15 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
   draw.reserve(frames);
   calls.reserve(frames);
   int moves = 0, trunksOpened = 0, mostTrails = 0;
+  bool bombsSetOff = false;
+  std::vector<double> bombFrames;
   for (int f = 0; f < frames; ++f) {
-    if (Still(*board) && MoveOnce(*board)) ++moves;
+    bool setOffNow = false;
+    if (Still(*board)) {
+      if (!bombsSetOff) setOffNow = bombsSetOff = true;
+      if (!(setOffNow && SetOffBombButtons(*board)) && MoveOnce(*board)) ++moves;
+    }
+    const bool exploding = setOffNow || (bombsSetOff && BombsGoingOff(*board));
     const bool wasOpening = IsTrunkOpening(*board);
     double t0 = ThreadMs();
     board->Update(kDt);
@@ -188,6 +228,7 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
     const double t1 = ThreadMs();
     draw.push_back(t1 - t0);
     if (opening) openingDraw.push_back(t1 - t0);
+    if (exploding) bombFrames.push_back(update.back() + draw.back());
     g_qor->Gfx_EndScene();
     submit.push_back(ThreadMs() - t1);
     if (device) calls.push_back(static_cast<double>(device->Stats().drawCalls));
@@ -199,6 +240,11 @@ bool BenchLevel(CM3* board, int ordinal, int frames) {
   std::printf("drawing: %.3f ms median, %.3f ms 99th percentile (CPU)\n", d.median, d.p99);
   std::printf("scene end: %.3f ms median, %.3f ms 99th percentile (CPU)\n", e.median, e.p99);
   std::printf("update + drawing: %.3f ms median\n", u.median + d.median);
+  if (bombFrames.size() > 1) {
+    const Figures bf = Percentiles(bombFrames);
+    std::printf("while bombs explode (%zu frames): update + drawing %.3f ms median, %.3f ms 99th percentile\n",
+                bombFrames.size(), bf.median, bf.p99);
+  }
   if (device)
     std::printf("draw calls per frame: %.0f median, %.0f 99th percentile\n", c.median, c.p99);
   else

@@ -147,6 +147,9 @@ class CM3 : public CGameScreen {
   void ResolveMatches();
   // The reactions to the cells an explosion blasted (a bomb's, a bottle's), in their order.
   void RunBlastReactions(const unsigned char* mask);
+  // A spark has reached the bomb at (x, y): the explosion of bomb pattern `pattern` (its group) blasts
+  // the cells it reaches, with "button_bomb_explode.ogg", and the scans react to what went.
+  void ExplodeBomb(int x, int y, int pattern);
   // One step of falling, sliding and refilling from the top.
   void ApplyGravity();
   // New pieces appear in (x, y): nothing can ever fall into it from above.

@@ -83,7 +83,7 @@ void CM3BoardFlight::Arrive(CM3& board, double dt) {
     return;
   }
   if (code >= kCodeBombSpark) {
-    // The bomb sparks set their bombs off once the bomb buttons' explosions exist.
+    board.ExplodeBomb(targetX, targetY, code - kCodeBombSpark);
     finished = true;
     return;
   }
@@ -122,6 +122,11 @@ bool CM3BoardFlight::Update(double dt) {
   if (trail) {
     age += dt;
     trail->Update(dt);
+    // A spark sets its bomb off once, as its head arrives.
+    if (code >= kCodeBombSpark && code != kCodeTile && !exploded && trail->Arrived()) {
+      exploded = true;
+      if (CM3* board = CM3::Current()) board->ExplodeBomb(targetX, targetY, code - kCodeBombSpark);
+    }
     if (trail->IsFinished()) finished = true;
   } else if (flyer) {
     flyer->UpdateEaseInOut(dt);

@@ -56,6 +56,7 @@ class CM3BoardFlight final : public CM3BoardEffect {
   std::unique_ptr<CSplineFlyer> flyer;
   std::unique_ptr<CParticleSystem> trailParticles;
   std::unique_ptr<CBezierTrail> trail;
+  bool exploded = false;  // a spark's bomb has been set off
 
  private:
   // The flyer's path once it has arrived: false while it waits for its cell.

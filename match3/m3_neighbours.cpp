@@ -31,3 +31,15 @@ bool M3HasMaskedNeighbour(const CM3& board, const CM3Cell& cell, const unsigned 
 bool M3ReactionReaches(const CM3Cell& cell) {
   return !cell.fog.blocking && !cell.ice.present && !cell.zhuk.present && !cell.lock.locked;
 }
+
+bool M3PressesButton(const CM3Cell& c) {
+  switch (c.GetItemKind()) {
+    case kM3ItemStone:
+    case kM3ItemCoin:
+    case kM3ItemLeaf:
+    case kM3ItemBox:
+      return false;
+    default:
+      return true;
+  }
+}

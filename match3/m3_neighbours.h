@@ -28,3 +28,7 @@ bool M3HasMaskedNeighbour(const CM3& board, const CM3Cell& cell, const unsigned 
 // Whether a reaction may touch the cell's piece: no fog blocks it, no ice covers it, no beetle sits on
 // it and no toggle button locks it.
 bool M3ReactionReaches(const CM3Cell& cell);
+
+// Whether a matched or blasted cell presses a button beside it (toggle and bomb buttons): it holds no
+// stone, coin, leaf or box.
+bool M3PressesButton(const CM3Cell& cell);

@@ -80,7 +80,10 @@ void CM3::Update(double dt) {
   int groups = 0, lastGroup = 0;
   for (auto& cell : cells) {
     if (!cell) continue;
-    const int group = cell->bombButton.present && cell->bombButton.group < 3 ? cell->bombButton.group : 0;
+    // The floor button's group, else that of the button piece in the cell.
+    int group = cell->bombButton.present && cell->bombButton.group < 3 ? cell->bombButton.group : 0;
+    if (group == 0 && cell->GetItemKind() == kM3ItemBombButton)
+      group = M3AskPiece(cell->item.get(), kM3AskBombGroup);
     if (group != 0 && group != lastGroup && groups < 2) {
       ++groups;
       lastGroup = group;
@@ -169,6 +172,7 @@ void CM3::UpdateBombBlink(double dt, int lastGroup) {
         b.phase = 0;
         // One group stays lit; two take turns.
         b.litGroup = b.litGroup == 0 || b.groups == 1 ? lastGroup : 3 - b.litGroup;
+        M3Notify(kM3NoticeBombBlink, *this);
       }
       return;
     case 1:

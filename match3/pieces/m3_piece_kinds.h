@@ -74,6 +74,7 @@ enum M3BoardNotice : int {
   kM3NoticeResetHints,      // and the hints start over
   kM3NoticeXml17Hint,          // a toggle button of level file 17 was clicked: its hint
   kM3NoticePermanentBombHint,  // the recoverable bonus of level file 1 was clicked: its hint
+  kM3NoticeBombBlink,          // the bomb blink lit its group: that group's bombs blink
   kM3BoardNotices
 };
 
@@ -103,6 +104,7 @@ enum M3PieceQuestion : int {
   kM3AskCoinVariant,        // a coin's variant (1 plain, 2 dusty, ...)
   kM3AskTrunkOpening,       // kind question: a trunk is opening
   kM3AskFireSourcesDone,    // kind question: marks the fire sources done; 1 when that succeeded
+  kM3AskBombGroup,          // a bomb's or bomb button piece's group
 };
 
 // What a piece answers when a blast reaches its cell.

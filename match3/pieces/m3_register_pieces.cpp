@@ -1,5 +1,6 @@
 // The one list of the piece kinds on the board: a new kind adds its Register call here.
 #include "match3/pieces/m3_beetle.h"
+#include "match3/pieces/m3_bomb_item.h"
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_box_item.h"
@@ -25,6 +26,7 @@ void M3RegisterPieceKinds() {
   M3RegisterToggleButtonItem();
   M3RegisterTrunkItem();
   M3RegisterCannonItem();
+  M3RegisterBombItems();
   M3RegisterCoinItem();
   M3RegisterBeetles();
   M3RegisterKeyItem();

@@ -4,23 +4,6 @@
 #include "match3/m3_neighbours.h"
 #include "match3/pieces/m3_toggle_button_item.h"
 
-namespace {
-
-// Pieces whose matched cell does not press a button.
-bool Presses(const CM3Cell& c) {
-  switch (c.GetItemKind()) {
-    case kM3ItemStone:
-    case kM3ItemCoin:
-    case kM3ItemLeaf:
-    case kM3ItemBox:
-      return false;
-    default:
-      return true;
-  }
-}
-
-}  // namespace
-
 void ToggleButtonBoardScan(CM3& board, const unsigned char* mask) {
   if (!mask) return;
   for (int x = 0; x < kM3Columns; ++x) {
@@ -33,7 +16,7 @@ void ToggleButtonBoardScan(CM3& board, const unsigned char* mask) {
       M3ForEachNeighbour(
           board, *cell,
           [&](const CM3Cell& n, M3Side) {
-            if (mask[M3Index(n.x, n.y)] && M3ReactionReaches(n) && Presses(n)) button->pressPending = true;
+            if (mask[M3Index(n.x, n.y)] && M3ReactionReaches(n) && M3PressesButton(n)) button->pressPending = true;
           },
           kM3SidesDownUpRightLeft);
     }

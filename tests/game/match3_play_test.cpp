@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "match3/m3.h"
 #include "match3/m3_board_flight.h"
 #include "match3/m3_neighbours.h"
+#include "match3/pieces/m3_bomb_item.h"
 #include "match3/pieces/m3_bonus_item.h"
 #include "match3/pieces/m3_bottle_item.h"
 #include "match3/pieces/m3_box_item.h"
@@ -1101,9 +1104,9 @@ int BlockerEdge(const plat::Image& img, const CM3Cell& c) {
 // and leaves the right one open; a match beside it swaps the two, as the blockers on the screen show.
 // Its invisible button has left a hole at (8, 3).
 // The fourth level's star, swapped with the piece below it, strikes every free piece of that colour,
-// one bolt after another, in clamp(0.2 n + 1.3, 1.5, 5) seconds; a frame shows the bolt between the two
-// cells. Then a double click on the dyna-box throws five dynamites and one on the dice reshuffles the
-// board. Every activation counts in the profile's bonuses used.
+// one bolt after another, in clamp(0.2 n + 1.3, 1.5, 5) seconds (each strike on a whole frame); a frame
+// shows the bolt between the two cells. Then a double click on the dyna-box throws five dynamites and
+// one on the dice reshuffles the board. Every activation counts in the profile's bonuses used.
 TEST(Match3Bonus, TheStarStrikesOneBoltAfterAnotherTheDynaBoxThrowsAndTheDiceReshuffles) {
   const fs::path user = UserFolder("star", "<profile name=\"T\" level=\"5\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
@@ -1190,7 +1193,9 @@ TEST(Match3Bonus, TheStarStrikesOneBoltAfterAnotherTheDynaBoxThrowsAndTheDiceRes
   EXPECT_EQ(struck, targets) << "every target struck";
   ASSERT_NE(lastFrame, 0u) << "the star never finished";
   const double seconds = (lastFrame - firstStrike) * 0.033;
-  const double want = std::clamp(0.2 * targets + 1.3, 1.5, 5.0);
+  // Each strike waits until the timer has passed the interval, counted in whole frames.
+  const double interval = std::clamp(0.2 * targets + 1.3, 1.5, 5.0) / targets;
+  const double want = targets * 0.033 * (std::floor(interval / 0.033) + 1);
   EXPECT_NEAR(seconds, want, 0.2) << targets << " targets";
   EXPECT_GE(boltPixels, 5) << "the bolt is drawn between the star and its target";
   EXPECT_EQ(dynamitesThrown, 5);
@@ -1520,32 +1525,107 @@ TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
   fs::remove_all(user);
 }
 
-// Level 4, the sequence's fifth entry: the player makes lines beside the torch at (1, 4). The matched
-// cells light in waves 0.2 s apart outward from it, the frozen coins beside them thaw, and once the last
-// has thawed the torch goes and the fire is out within about a second.
-TEST(Match3Coins, OnTheFourthLevelTheFireThawsTheFrozenCoinsAndDiesDownWithTheTorch) {
+// Level 4, the sequence's fifth entry, played to its end. The player's first lines go beside the bomb
+// button piece at (5, 0), through the floor button's cell (6, 6) and the ice button's cell (9, 3); its
+// other lines keep away from the torch and the coins meanwhile, and it waits while sparks fly. The
+// button piece sparks both orange bombs, and the one at (7, 2) explodes over the plain coin below it,
+// which is collected; the floor button sparks the blue bomb at (2, 1); the ice button freezes its cell
+// and neighbours again. Then lines beside the torch at (1, 4): the matched cells light in waves 0.2 s
+// apart outward from it, the frozen coins beside them thaw, and once the last has thawed the torch goes
+// and the fire is out within about a second. Lines beside the coins win the level.
+TEST(Match3Coins, OnTheFourthLevelTheBombsGoOffTheFireThawsTheCoinsAndTheLevelIsWon) {
   const fs::path user = UserFolder("fire", "<profile name=\"T\" level=\"5\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
+  uint32_t seed = 3;
   const CellList besideTorch = {{2, 4}, {1, 5}, {1, 3}};
   struct {
     std::map<int, uint64_t> litAt;  // cell index: the frame it caught fire
     uint64_t thawedFrame = 0, torchGoneFrame = 0, outFrame = 0;
     bool twoWaves = false;
+    std::set<std::string> sparks;  // "x,y:code" of every spark seen
+    bool blueByFloorButton = false, orangeByButtonPiece = false;
+    uint64_t orangeExploded = 0, coinGone = 0;
+    bool iceWent = false, refrozen = false;  // the ice button went off; its cells froze
+    uint64_t wonFrame = 0;
   } seen;
   uint64_t watched = 0;  // frames the board was there
+  const auto isSpark = [](const CM3BoardFlight* f) {
+    return f && f->code > CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile;
+  };
+  const auto sparksFlying = [&](const CM3& b) {
+    for (const auto& e : b.boardEffects)
+      if (isSpark(dynamic_cast<const CM3BoardFlight*>(e.get()))) return true;
+    return false;
+  };
   player.choose = [&](CM3& b, uint64_t) {
-    if (seen.torchGoneFrame) return Swap{};
-    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-      long n = 0;
-      for (const auto& c : besideTorch) n += AnyMasked(mask, {c}) ? 10 : 0;
-      return n + (AnyMasked(mask, {{2, 3}, {2, 5}, {1, 6}}) ? 1 : 0);
-    });
+    if (sparksFlying(b)) return Swap{};
+    const CM3Cell* floor = b.Cell(6, 6);
+    const CM3Cell* ice = b.Cell(9, 3);
+    const bool floorLeft = floor->bombButton.present && !floor->bombButton.triggered;
+    const bool iceLeft = ice->bombButton.present && !ice->bombButton.triggered;
+    const bool pieceLeft = b.Cell(5, 0)->GetItemKind() == kM3ItemBombButton && !seen.orangeByButtonPiece;
+    const bool coinLeft = M3CoinOf(b.Cell(7, 3)) != nullptr;
+    Swap s;
+    if (floorLeft || iceLeft || pieceLeft) {
+      // The buttons' lines; the others keep away from the torch and the frozen coins and, while the plain
+      // coin waits for its bomb, from its neighbours and its column (a refill there could stir them).
+      s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+        int nearest = kM3Columns;
+        for (int i = 0; i < kM3CellCount; ++i) {
+          if (!mask[i]) continue;
+          const int x = i / kM3Rows, y = i % kM3Rows;
+          if (x <= 4 && y >= 2) return 0;
+          nearest = std::min(nearest, std::abs(x - 7));
+        }
+        if (coinLeft && AnyMasked(mask, {{6, 3}, {8, 3}, {7, 4}})) return 0;
+        long v = !coinLeft || nearest >= 3 ? 10 : 1;
+        if (pieceLeft && AnyMasked(mask, {{4, 0}, {6, 0}, {5, 1}})) v += 1000;
+        if (floorLeft && AnyMasked(mask, {{6, 6}})) v += 100;
+        if (iceLeft && AnyMasked(mask, {{9, 3}})) v += 100;
+        return v;
+      }, false);
+      if (s.x1 >= 0) return s;
+    }
+    if (!seen.torchGoneFrame) {
+      s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+        long n = 0;
+        for (const auto& c : besideTorch) n += AnyMasked(mask, {c}) ? 10 : 0;
+        return n + (AnyMasked(mask, {{2, 3}, {2, 5}, {1, 6}}) ? 1 : 0);
+      }, false);
+      if (s.x1 >= 0) return s;
+    }
+    s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+      return AnyMasked(mask, BesideCoins(b, kM3CoinPlain));
+    }, false);
+    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
   };
   const HeadlessResult r = PlayFor(
-      user, &player, 2500,
+      user, &player, 9000,
       [&](CM3& b) {
         if (!b.levelLoaded) return;
         const uint64_t f = ++watched;
+        for (const auto& e : b.boardEffects) {
+          const auto* flight = dynamic_cast<const CM3BoardFlight*>(e.get());
+          if (!isSpark(flight)) continue;
+          const std::string key = std::to_string(flight->targetX) + "," + std::to_string(flight->targetY) +
+                                  ":" + std::to_string(flight->code);
+          if (!seen.sparks.insert(key).second) continue;
+          if (key == "2,1:12") seen.blueByFloorButton = b.Cell(6, 6)->bombButton.triggered;
+          const auto* piece = M3PieceAs<CM3BombButtonItem>(b.Cell(5, 0)->item.get(), kM3ItemBombButton);
+          if (key == "7,2:11" || key == "8,5:11") seen.orangeByButtonPiece = piece && piece->activated;
+        }
+        const CM3Item* bomb = b.Cell(7, 2)->item.get();
+        if (!seen.orangeExploded && bomb && bomb->kind == kM3ItemBombBombButton && bomb->done)
+          seen.orangeExploded = f;
+        const CM3CoinItem* coin = M3CoinOf(b.Cell(7, 3));
+        if (!seen.coinGone && (!coin || coin->done)) seen.coinGone = f;
+        if (b.Cell(9, 3)->bombButton.triggered && !seen.iceWent) {
+          // The frame the ice button went off: its cell and neighbours freeze.
+          seen.iceWent = true;
+          seen.refrozen = true;
+          for (const auto& [x, y] : CellList{{9, 3}, {8, 3}, {9, 2}, {9, 4}})
+            seen.refrozen = seen.refrozen && (b.Cell(x, y)->ice.forming || b.Cell(x, y)->ice.present);
+        }
         bool burning = false;
         for (const auto& cell : b.cells) {
           if (!cell) continue;
@@ -1563,9 +1643,18 @@ TEST(Match3Coins, OnTheFourthLevelTheFireThawsTheFrozenCoinsAndDiesDownWithTheTo
         if (seen.thawedFrame && !seen.torchGoneFrame && b.Cell(1, 4)->GetItemKind() != kM3ItemFireSource)
           seen.torchGoneFrame = f;
         if (seen.torchGoneFrame && !burning && !seen.outFrame) seen.outFrame = f;
+        if (b.flow.finished && !seen.wonFrame) seen.wonFrame = f;
       },
-      [&] { return seen.outFrame != 0; });
+      [&] { return seen.wonFrame != 0; });
   ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_TRUE(seen.orangeByButtonPiece) << "the button piece sparked the orange bombs";
+  EXPECT_TRUE(seen.blueByFloorButton) << "the floor button sparked the blue bomb";
+  EXPECT_TRUE(seen.sparks.count("7,2:11") && seen.sparks.count("8,5:11") && seen.sparks.count("2,1:12"));
+  EXPECT_EQ(seen.sparks.size(), 3u) << "one spark for each bomb";
+  ASSERT_NE(seen.orangeExploded, 0u);
+  EXPECT_EQ(seen.coinGone, seen.orangeExploded) << "the explosion collected the coin below the bomb";
+  EXPECT_TRUE(seen.iceWent) << "the ice button went off";
+  EXPECT_TRUE(seen.refrozen) << "the ice button froze its cell and neighbours";
   EXPECT_GE(seen.litAt.size(), 2u);
   EXPECT_TRUE(seen.twoWaves) << "cells lit 0.2 s apart";
   ASSERT_NE(seen.thawedFrame, 0u) << "the frozen coins thawed";
@@ -1573,6 +1662,9 @@ TEST(Match3Coins, OnTheFourthLevelTheFireThawsTheFrozenCoinsAndDiesDownWithTheTo
   EXPECT_LE(seen.torchGoneFrame, seen.thawedFrame + 10) << "the torch goes with the last frozen coin";
   ASSERT_NE(seen.outFrame, 0u);
   EXPECT_LE(seen.outFrame, seen.torchGoneFrame + 45) << "the fire is out within about a second";
+  ASSERT_NE(seen.wonFrame, 0u) << "the level was won";
+  EXPECT_TRUE(player.seen.completeDialog);
+  EXPECT_NE(ReadFile(user / "Profiles.dat").find("level=\"6\""), std::string::npos);
   fs::remove_all(user);
 }
 

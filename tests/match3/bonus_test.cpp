@@ -32,24 +32,7 @@ class BonusTest : public RulesTest {
     b->appearing = false;
     return b;
   }
-  void Mark(std::initializer_list<std::pair<int, int>> cells) {
-    std::memset(mask, 0, sizeof mask);
-    for (auto [x, y] : cells) mask[M3Index(x, y)] = 1;
-  }
   void MovedBy(int x, int y) { board.playerMovedSerial[0] = Piece(x, y)->serial; }
-  // The board as rows: '*' a piece marked done, 'o' a piece left, ' ' no cell, '.' empty.
-  std::vector<std::string> DoneRows(int w, int h) const {
-    std::vector<std::string> out;
-    for (int y = 0; y < h; ++y) {
-      std::string r;
-      for (int x = 0; x < w; ++x) {
-        const CM3Cell* c = board.Cell(x, y);
-        r += !c ? ' ' : !c->item ? '.' : c->item->done ? '*' : 'o';
-      }
-      out.push_back(r);
-    }
-    return out;
-  }
   void Step(CM3Item& piece, double seconds, double dt = 1.0 / 1000) {
     for (double t = 0; t < seconds - 1e-9; t += dt) piece.Update(dt);
   }

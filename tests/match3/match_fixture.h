@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "item_fixture.h"
@@ -115,6 +116,25 @@ class RulesTest : public ItemBoardTest {
     for (int y = 0; y < h; ++y) {
       std::string r;
       for (int x = 0; x < w; ++x) r += mask[M3Index(x, y)] ? 'x' : '.';
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  // The mask with only these cells marked.
+  void Mark(std::initializer_list<std::pair<int, int>> cells) {
+    std::fill(std::begin(mask), std::end(mask), 0);
+    for (auto [x, y] : cells) mask[M3Index(x, y)] = 1;
+  }
+  // The board as rows: '*' a piece marked done, 'o' a piece left, ' ' no cell, '.' empty.
+  std::vector<std::string> DoneRows(int w, int h) const {
+    std::vector<std::string> out;
+    for (int y = 0; y < h; ++y) {
+      std::string r;
+      for (int x = 0; x < w; ++x) {
+        const CM3Cell* c = board.Cell(x, y);
+        r += !c ? ' ' : !c->item ? '.' : c->item->done ? '*' : 'o';
+      }
       out.push_back(r);
     }
     return out;

@@ -65,6 +65,7 @@ TEST_F(SetupBoardTest, BombGroupsOutsideOneAndTwoReachTheirMaker) {
   static std::vector<int> asked;
   asked.clear();
   const int kinds[] = {kM3ItemBombButton, kM3ItemBombBombButton, kM3ItemLeaf};
+  M3PieceKindOf(kM3ItemStandart);  // the kinds register on the table's first use: before the stand-ins
   M3PieceKind saved[3];
   for (int i = 0; i < 3; ++i) {
     saved[i] = M3EditPieceKind(kinds[i]);
