@@ -18,7 +18,7 @@ constexpr int kSecondSideStartFrame = 80;
 // Where the gesture is drawn from the arrow's origin, by side (first, second, third), and its height.
 constexpr int kSideDx[3] = {80, 142, 204};
 constexpr int kGestureDy = 82;
-constexpr double kMarkerSecondAlpha = 0.4;
+constexpr double kMarkerSecondAlpha = 0.4, kMarkerSecondSize = 48;
 constexpr uint32_t kHighlightColour = 0xE0F4DC98u;
 constexpr int kHighlightLine = 3;
 
@@ -191,7 +191,7 @@ void CM3Hints::Render() {
     if (g.removableHint) g.removableHint->Render(sx - 26, sy - 33, 1.0);
     // The rocket's and the dynamite's own pictures beside the marker.
     const CTextureInfo* second = m.rocket ? bonus.bonus[1] : m.b1 ? bonus.bonus[0] : nullptr;
-    if (second) second->Render(sx + 14, sy - 33, kMarkerSecondAlpha);
+    if (second && second->width > 0) second->Render(sx + 14, sy - 33, kMarkerSecondAlpha, kMarkerSecondSize / second->width);
   }
   // The highlights of the checkpoint whose pop-up is open.
   if (board_.flow.hint)
