@@ -145,6 +145,8 @@ void CM3Hints::OpenPopup(const std::string& file, int helpPage, bool placed, dou
 }
 
 void CM3Hints::ShowOneOff(const char* file, bool placed, double x, double y) {
+  // A player who switched hints off gets none of these either.
+  if (!g_profileManager || g_profileManager->HintsDisabled()) return;
   rects_.clear();  // the highlights belong to a checkpoint's pop-up
   OpenPopup(file, 0, placed, x, y);
 }
@@ -154,13 +156,14 @@ void CM3Hints::ShowXml17Hint() { ShowOneOff(kXml17File); }
 
 void CM3Hints::ShowThroughWallHint() {
   // The move input arms this only while the hint may still show (hints on, fewer than two showings).
+  if (!g_profileManager || g_profileManager->HintsDisabled()) return;
   ++board_.throughWallHintShows;
   ShowOneOff(kThroughWallFile);
 }
 
 void CM3Hints::OnBonusPlaced(int x, int y, int type) {
   CProfileManager* pm = g_profileManager;
-  if (type != kDiceType || !pm || pm->GetHintStatus(kPositioningHintStatus)) return;
+  if (type != kDiceType || !pm || pm->HintsDisabled() || pm->GetHintStatus(kPositioningHintStatus)) return;
   pm->SetHintStatus(kPositioningHintStatus);
   double sx = 0, sy = 0;
   board_.CellToScreen(x, y, &sx, &sy);
@@ -180,8 +183,8 @@ bool CM3Hints::IsAnyZhukWalking() const {
 void CM3Hints::SetButton(bool visible, double highlight) {
   CPicturesSet* bar = board_.flow.gameDialog.get();
   if (!bar) return;
-  bar->SetVisible(kHintButton, visible);
-  bar->SetAlpha(kHintHighlight, highlight);
+  bar->SetVisible(m3flow::kHintButton, visible);
+  bar->SetAlpha(m3flow::kHintHighlight, highlight);
 }
 
 void M3RegisterHints() {

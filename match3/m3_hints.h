@@ -28,7 +28,6 @@ class CM3Hints {
   static constexpr int kArrowsPerKind = 3;  // the profile's counters stop each kind after three
   static constexpr int kPositioningHintStatus = 2;
   static constexpr int kDiceType = 5;
-  static constexpr int kHintButton = 87, kHintHighlight = 88;
 
   struct Condition {
     int32_t x = 0, y = 0;

@@ -293,6 +293,13 @@ TEST_F(HintsTest, TheOneOffPopUps) {
   FlushDeferredDeletes();
   EXPECT_EQ(board->throughWallHintShows, 1);
   EXPECT_EQ(g_shown.back().name, CM3Hints::kXml17File);
+  // With hints off none of them comes.
+  Profile().EnabledHints = 0;
+  g_shown.clear();
+  Hints().ShowPermanentBombHint();
+  Hints().ShowThroughWallHint();
+  EXPECT_TRUE(g_shown.empty());
+  EXPECT_EQ(board->throughWallHintShows, 1);
   EXPECT_EQ(Hints().TutorialCell(), -1);
   EXPECT_FALSE(Hints().IsAnyZhukWalking());
 }
