@@ -43,7 +43,9 @@ int SideIndex(const CM3Hints::Arrow& a) {
 }  // namespace
 
 bool CM3Hints::MaySwap(int x1, int y1, int x2, int y2) const {
+  // Disarmed for the question: a wall met here is no swap of the player's.
   const bool armed = board_.throughWallHintArmed;
+  board_.throughWallHintArmed = false;
   const bool ok = board_.CanSwap(x1, y1, x2, y2) != 0;
   board_.throughWallHintArmed = armed;
   return ok;
