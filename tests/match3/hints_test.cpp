@@ -273,6 +273,44 @@ TEST_F(HintsTest, DropArrowsStopAfterTheProfileHasCountedThree) {
   EXPECT_EQ(Profile().KapljaHintCount, 3) << "no fourth arrow";
 }
 
+TEST_F(HintsTest, AKeysAndAHalfCoinsArrowPointTheWayAndTheSwapTheyAskForCountsThem) {
+  // Row 0: the piece, an ordinary piece, its coin; rows 1 and 2 ordinary pieces without lines.
+  struct Case {
+    const char* name;
+    const char* piece;
+    const char* coin;
+    int side;  // the arrow's side flag, 1..3
+    int CProfile::*count;
+  };
+  const Case cases[] = {{"key", "Key=\"1\"", "Coin=\"3\"", 2, &CProfile::KeyHintCount},
+                        {"half coin", "Coin=\"7\"", "Coin=\"8\"", 3, &CProfile::HalfHintCount}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<LevelCell> cells = {{0, 0, c.piece}, {1, 0, "Item=\"1\""}, {2, 0, c.coin}, {3, 0, "Item=\"2\""}};
+    for (int x = 0; x < 4; ++x) {
+      cells.push_back({x, 1, "Item=\"" + std::to_string(2 - x % 2) + "\""});
+      cells.push_back({x, 2, "Item=\"" + std::to_string(1 + x % 2) + "\""});
+    }
+    Play(LevelXml(Items(3), cells));
+    Ready();
+    CM3Item* piece = board->Cell(0, 0)->item.get();
+    ASSERT_NE(piece, nullptr);
+    // The key is offered its arrow when a slide ends; the coin scan offers the halves' on its own.
+    if (c.side == 2) Hints().AddKeyArrow(*piece);
+    Run(1.1);
+    ASSERT_EQ(Hints().arrows().size(), 1u);
+    const CM3Hints::Arrow& a = Hints().arrows()[0];
+    EXPECT_EQ(a.serial, piece->serial);
+    EXPECT_TRUE(a.side[c.side - 1]);
+    EXPECT_EQ(a.opacity, 1.0);
+    board->Render();
+    EXPECT_EQ(Profile().*c.count, 0);
+    EXPECT_TRUE(board->SwapMakesMatch(0, 0, 1, 0));
+    EXPECT_TRUE(Hints().arrows()[0].done);
+    EXPECT_EQ(Profile().*c.count, 1) << "the arrow was followed";
+  }
+}
+
 TEST_F(HintsTest, TheOneOffPopUps) {
   Play(Unwon());
   Opened();
