@@ -13,6 +13,7 @@
 #include "match3/m3_flow.h"
 #include "match3/m3_flyers.h"
 #include "match3/m3_grid.h"
+#include "match3/m3_hints.h"
 #include "match3/m3_item.h"
 #include "match3/m3_item_type.h"
 #include "match3/m3_resources.h"
@@ -346,6 +347,8 @@ class CM3 : public CGameScreen {
   bool FlowTakesInput() const;
 
   M3Flow flow;
+  // The hint manager: made with the board, reset with each level.
+  std::unique_ptr<CM3Hints> hints;
 
  private:
   // The board's half of Start and InitLevel.

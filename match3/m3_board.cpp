@@ -25,7 +25,7 @@ bool BoardCellGeometry(int cx, int cy, double* x, double* y, double* cellW, doub
 
 CM3* CM3::Current() { return g_currentBoard; }
 
-CM3::CM3() = default;
+CM3::CM3() : hints(std::make_unique<CM3Hints>(*this)) {}
 
 CM3::~CM3() {
   if (g_currentBoard == this) {

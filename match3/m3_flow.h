@@ -31,7 +31,7 @@ constexpr int kDialogLayer = 130;
 constexpr int kLevelText = 8, kLimitPanel = 10, kLimitBar = 11, kTimedMarker = 12, kMovesMarker = 13;
 constexpr int kLimitText = 14, kCoinText = 15, kCoinGoalA = 16, kCoinGoalB = 17;
 constexpr int kCounterBase[2] = {200, 300};  // +0 tile, +1 removing type, +2 frame, +3 count
-constexpr int kMenuButton = 1, kPauseButton = 2, kHelpButton = 4, kHintButton = 87;
+constexpr int kMenuButton = 1, kPauseButton = 2, kHelpButton = 4, kHintButton = 87, kHintHighlight = 88;
 // Menu.
 constexpr int kResume = 1, kResumeToo = 6, kRestart = 2, kOptions = 3, kQuit = 4;
 // Level complete.

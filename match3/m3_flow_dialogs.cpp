@@ -93,7 +93,7 @@ void CM3::OnGameDialogMessage(int message) {
       OpenHelp();
       break;
     case m3flow::kHintButton:
-      // The hint manager answers hint requests once the checkpoint hints exist.
+      if (hints) hints->RequestHint();
       break;
     case kMsgSetFadedOut:
       EndScreen();

@@ -128,7 +128,10 @@ void CM3BonusItem::Update(double dt) {
       appearBeams->Update(static_cast<float>(dt));
       if (appearBeams->IsFinished()) appearBeams.reset();
     }
-    if (appearEffectTime > kAppearEffectTime && !appearParticles && !appearBeams) appearEffect = false;
+    if (appearEffectTime > kAppearEffectTime && !appearParticles && !appearBeams) {
+      appearEffect = false;
+      if (board && board->hints) board->hints->OnBonusPlaced(fromX, fromY, type);
+    }
   }
   if (rolling && board && !dying)
     UpdateRoll(*board, dt);

@@ -168,6 +168,7 @@ struct RowPass {
   }
 
   bool AdvanceLeft() {
+    if (board.hints) board.hints->MarkCoinArrowsDone(L, R);
     const int d = L->fromX < L->targetX ? 1 : -1;
     for (int c = std::clamp(Pos(L) + d, 0, kLastColumn); c <= kLastColumn && passable[c] && c <= Pos(R); c += d) {
       Reserve(board, c, y, true);
@@ -258,7 +259,12 @@ struct RowPass {
 bool CoinHalvesSwapTest(CM3& board, CM3Item* const* grid, int x1, int y1, int x2, int y2) {
   const SwappedHalf s = FindSwappedHalf(grid, x1, y1, x2, y2);
   if (!s.half || s.half->sliding) return false;
-  return PartnerBeside(board, grid, s.x, s.y, -1, s.partner) || PartnerBeside(board, grid, s.x, s.y, 1, s.partner);
+  for (const int d : {-1, 1}) {
+    if (!PartnerBeside(board, grid, s.x, s.y, d, s.partner)) continue;
+    if (board.hints) board.hints->MarkArrowDone(s.half, grid[M3Index(s.x + d, s.y)]);
+    return true;
+  }
+  return false;
 }
 
 bool CoinHalvesJoin(CM3& board, int x1, int y1, int x2, int y2) {

@@ -58,8 +58,10 @@ void CoinBoardScan(CM3& board, const unsigned char* mask, bool blastOnly) {
           kM3SidesDownUpRightLeft);
     }
   }
-  if (anyHalf)
+  if (anyHalf) {
     for (int y = 0; y < kM3Rows; ++y) CoinHalvesRowPass(board, mask, y);
+    if (board.hints) board.hints->AddCoinArrow();
+  }
 }
 
 void M3RegisterCoinItem() {

@@ -71,6 +71,7 @@ void CM3KapljaItem::Update(double dt) {
   }
   appear.Update(dt);
   if (board && !falling && !dying && !swapping) FallIntoWhatIsBelow(*board);
+  if (board && !falling && !dying && board->hints) board->hints->AddDropOutArrow(*this);
   if (fallingIn) {
     fallProgress += kFallInRate * dt;
     if (board) {
@@ -89,7 +90,8 @@ void CM3KapljaItem::Update(double dt) {
 
 void CM3KapljaItem::Destroy() {
   CM3Item::Destroy();
-  const CM3* board = CM3::Current();
+  CM3* board = CM3::Current();
+  if (board && board->hints) board->hints->MarkKapljaArrowDone(*this);
   if (!dying || !board) return;
   toX = fromX;
   toY = fromY + 1;

@@ -127,6 +127,7 @@ void CM3KeyItem::Update(double dt) {
 }
 
 void CM3KeyItem::UpdateSlide(double dt, CM3& board) {
+  if (board.hints) board.hints->MarkKeyArrowSeen(*this);
   for (int c = 0; c < kM3Columns; ++c) {
     const CM3Cell* cell = board.Cell(c, fromY);
     if (cell && cell->IsBlocked() && cell->blast.active) return;  // a blast in the row holds the key
@@ -170,6 +171,7 @@ void CM3KeyItem::FinishSlide(CM3& board) {
   target->item = std::move(own->item);
   fromX = toX;
   board.CellToScreen(fromX, fromY, &x, &y);
+  if (board.hints) board.hints->AddKeyArrow(*this);
 }
 
 void CM3KeyItem::Render(int layer) {
@@ -185,12 +187,18 @@ void CM3KeyItem::Render(int layer) {
   M3RenderOnCell(board->graphics.coinKey.key, x, y, o, kM3CellPictureScale, 0.05 * std::sin(3 * time));
 }
 
-void CM3KeyItem::Destroy() { CM3Item::Destroy(); }
+void CM3KeyItem::Destroy() {
+  CM3Item::Destroy();
+  if (CM3* board = CM3::Current(); board && board->hints) board->hints->MarkKeyArrowDone(*this);
+}
 
 bool KeySwapTest(CM3& board, CM3Item* const* grid, int x1, int y1, int x2, int y2) {
   for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
     const CM3KeyItem* key = KeyIn(grid[M3Index(x, y)]);
-    if (key && !key->sliding && LockedCoinBeside(board, grid, x, y) != 0) return true;
+    if (key && !key->sliding && LockedCoinBeside(board, grid, x, y) != 0) {
+      if (board.hints) board.hints->MarkKeyArrowDone(*key);
+      return true;
+    }
   }
   return false;
 }

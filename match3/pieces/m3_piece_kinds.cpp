@@ -17,7 +17,7 @@ Table& RawTable() {
 
 // The table, registered on its first use.
 Table& TheTable() {
-  static const bool registered = (M3RegisterPieceKinds(), M3RegisterCellHazards(), true);
+  static const bool registered = (M3RegisterPieceKinds(), M3RegisterCellHazards(), M3RegisterHints(), true);
   (void)registered;
   return RawTable();
 }

@@ -160,9 +160,11 @@ struct M3BoardSteps {
 };
 
 // Every kind's Register function, called once, on the table's first use (m3_register_pieces.cpp),
-// and the board steps of the hazards kept in the cells (fog, black fog, walls; match3/m3_hazard_steps.cpp).
+// the board steps of the hazards kept in the cells (fog, black fog, walls; match3/m3_hazard_steps.cpp)
+// and the hint manager's notices, frame step and drawing (match3/m3_hints.cpp).
 void M3RegisterPieceKinds();
 void M3RegisterCellHazards();
+void M3RegisterHints();
 
 // For the Register functions (and tests that stand in for a kind): the entry of a kind (1..16) and
 // the board steps, to fill in. An unknown kind gives a scratch entry that is never read.

@@ -24,6 +24,7 @@
 #include "app/change_name.h"
 #include "app/headless_runner.h"
 #include "app/help.h"
+#include "app/hint.h"
 #include "app/main_menu.h"
 #include "app/options.h"
 #include "app/veiled_app.h"
@@ -2003,6 +2004,195 @@ TEST(Match3Cannons, OnTheFifthLevelTheCannonsShootTheirLinesClearAndTheLevelIsWo
   const std::string profile = ReadFile(user / "Profiles.dat");
   EXPECT_NE(profile.find("level=\"7\""), std::string::npos) << profile;
   fs::remove_all(user);
+}
+
+// What the first level's checkpoint pop-ups showed: when they came, the share of their panel a frame
+// showed and, for the tiles, how much of the highlights' top edge was drawn.
+struct HintShown {
+  std::string file;
+  double timer = 0;  // the hint manager's clock when it opened
+  int moves = 0;
+  size_t rects = 0;
+  double panel = -1, highlightEdge = -1;
+  bool looked = false, clicked = false, closed = false;
+  int helpPageAfter = 0;
+};
+
+// How much of a hint pop-up's panel a frame shows: its panel is see-through, and touch areas lie over
+// it, so the share of its opaque texels (the gold outline) that the frame shows unchanged, or as a
+// neighbouring pixel. -1 without a panel whose texels can be read.
+double HintPanelShown(const plat::Image& frame, const CPicturesSet& set) {
+  const PictureElement* panel = mvtest::Panel(set);
+  if (!panel) return -1;
+  const mvtest::PictureTexels texels(*panel->Picture());
+  if (!texels.Read()) return -1;
+  const int left = static_cast<int>(panel->x + set.OffsetX()), top = static_cast<int>(panel->y + set.OffsetY());
+  long counted = 0, shown = 0;
+  for (int v = 0; v < texels.H(); ++v)
+    for (int u = 0; u < texels.W(); ++u) {
+      const uint32_t t = texels.At(u, v);
+      const int x = left + u, y = top + v;
+      if ((t >> 24) != 0xFF || x < 0 || y < 0 || x >= frame.w || y >= frame.h) continue;
+      ++counted;
+      // The frame's pixel or one beside it (the drawing's filtering shifts the thin outline).
+      bool same = false;
+      for (int dy = -1; dy <= 1 && !same; ++dy)
+        for (int dx = -1; dx <= 1 && !same; ++dx) {
+          if (x + dx < 0 || y + dy < 0 || x + dx >= frame.w || y + dy >= frame.h) continue;
+          const uint32_t f = frame.At(x + dx, y + dy);
+          same = true;
+          for (int shift = 0; shift < 24; shift += 8)
+            same = same && std::abs(static_cast<int>((t >> shift) & 255) - static_cast<int>((f >> shift) & 255)) <= 24;
+        }
+      shown += same;
+    }
+  return counted > 0 ? static_cast<double>(shown) / static_cast<double>(counted) : -1;
+}
+
+// The share of the pixels along the highlights' top edge that wear their gold.
+double HighlightEdge(const plat::Image& img, const std::vector<CM3Hints::Rect>& rects) {
+  if (rects.empty()) return -1;
+  int left = rects[0].left, right = rects[0].right, top = rects[0].top;
+  for (const CM3Hints::Rect& r : rects) {
+    left = std::min(left, r.left);
+    right = std::max(right, r.right);
+    top = std::min(top, r.top);
+  }
+  int gold = 0;
+  for (int x = left; x < right; ++x) {
+    const uint32_t p = img.At(x, top + 1);
+    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    gold += r > 200 && g > 180 && b > 100 && b < 200;
+  }
+  return static_cast<double>(gold) / (right - left);
+}
+
+// Runs the first level with the player until `done`; every hint pop-up is looked at once it has faded in
+// and then closed with a click. `extra` may add input of its own.
+std::vector<HintShown> PlayHints(const fs::path& user, uint64_t cap,
+                                 const std::function<bool(const std::vector<HintShown>&)>& done,
+                                 const std::function<void(uint64_t, std::vector<HeadlessInput>*)>& extra = {},
+                                 const std::function<bool(uint64_t)>& wants = {},
+                                 const std::function<void(const plat::Image&)>& sees = {}) {
+  std::vector<HintShown> shown;
+  uint64_t lookFrame = 0;
+  Player player(true, 1);
+  const HeadlessResult r = Play(user, &player, cap, [&](HeadlessOptions* o) {
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      CM3* b = Board();
+      const auto* hint = b ? dynamic_cast<const CHint*>(b->flow.hint.get()) : nullptr;
+      if (!hint && !shown.empty() && !shown.back().closed) {
+        shown.back().closed = true;
+        shown.back().helpPageAfter = b ? b->helpPage : 0;
+      }
+      if (done(shown)) return false;
+      if (hint && hint->picturesSet()) {
+        if (shown.empty() || shown.back().closed)
+          shown.push_back({hint->fileName(), b->hints->timer(), b->movesMade, b->hints->rects().size()});
+        HintShown& s = shown.back();
+        const CPicturesSet* set = hint->picturesSet();
+        if (!s.looked && !lookFrame && set->FadeValue() == 1.0) lookFrame = f + 1;
+        if (s.looked && !s.clicked && set->TotalTime() > CHint::kClickDelay + 0.2) {
+          Click(more, 683, 120, f);  // anywhere: the pop-up takes every click
+          s.clicked = true;
+        }
+        return true;
+      }
+      if (extra) extra(f, more);
+      return step(f, more);
+    };
+    o->wantImage = [&](uint64_t f) { return f == lookFrame || (wants && wants(f)); };
+    o->drawFrame = [&](uint64_t f) { return f == lookFrame || (wants && wants(f)); };  // only those looked at
+    o->onImage = [&](uint64_t f, const plat::Image& img) {
+      if (wants && wants(f)) sees(img);
+      if (f != lookFrame) return;
+      CM3* b = Board();
+      const auto* hint = b ? dynamic_cast<const CHint*>(b->flow.hint.get()) : nullptr;
+      lookFrame = 0;
+      if (!hint || shown.empty()) return;
+      HintShown& s = shown.back();
+      s.looked = true;
+      s.panel = HintPanelShown(img, *hint->picturesSet());
+      s.highlightEdge = HighlightEdge(img, b->hints->rects());
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/" + s.file.substr(6) + ".png");
+    };
+  });
+  EXPECT_FALSE(r.failed) << SummaryLine(r);
+  return shown;
+}
+
+TEST(Match3Hints, OnTheFirstLevelTheWelcomeComesAtThreeSecondsAndTheTilesTwoMovesLaterOrTheButtonLights) {
+  // Hints on: the welcome at three seconds, then the tiles with their cells marked two moves after it.
+  {
+    const fs::path user = UserFolder("hints_on", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" />");
+    const std::vector<HintShown> shown =
+        PlayHints(user, 1500, [](const std::vector<HintShown>& s) { return s.size() >= 2 && s.back().closed; });
+    ASSERT_GE(shown.size(), 2u);
+    const HintShown& welcome = shown[0];
+    EXPECT_EQ(welcome.file, "Hints\\m3_welcome.xml");
+    EXPECT_GE(welcome.timer, 3.0);
+    EXPECT_LT(welcome.timer, 3.1);
+    EXPECT_GT(welcome.panel, 0.9) << "the welcome's panel is on the screen";
+    EXPECT_EQ(welcome.helpPageAfter, 1) << "its help page comes with the next help request";
+    const HintShown& tiles = shown[1];
+    EXPECT_EQ(tiles.file, "Hints\\m3_tiles.xml");
+    EXPECT_EQ(tiles.moves, welcome.moves + 2);
+    EXPECT_EQ(tiles.rects, 8u) << "one highlight for each cell of the tiles";
+    EXPECT_GT(tiles.panel, 0.9);
+    EXPECT_GT(tiles.highlightEdge, 0.8) << "the highlights are drawn round the cells";
+    fs::remove_all(user);
+  }
+  // Hints off: nothing opens by itself; once the welcome is due the hint button's highlight blinks, and
+  // the button shows the welcome when pressed.
+  {
+    const fs::path user =
+        UserFolder("hints_off", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
+    double litAt = -1;
+    bool buttonShown = false, pressed = false, openedUnasked = false;
+    uint64_t litFrame = 0;
+    double ringLit = -1;
+    const auto press = [&](uint64_t f, std::vector<HeadlessInput>* more) {
+      CM3* b = Board();
+      CPicturesSet* bar = b ? b->flow.gameDialog.get() : nullptr;
+      if (!bar || pressed) return;
+      openedUnasked = openedUnasked || b->flow.hint != nullptr;
+      if (litAt < 0 && bar->GetAlpha(m3flow::kHintHighlight) == 1.0) {
+        litAt = b->hints->timer();
+        litFrame = f + 1;
+        buttonShown = bar->FindElement(m3flow::kHintButton)->visible;
+      }
+      // Pressed once the lit frame has been read back.
+      if (litAt >= 0 && ringLit >= 0 && bar->TakesClicks()) {
+        ClickElement(more, *bar, m3flow::kHintButton, f);
+        pressed = true;
+      }
+    };
+    // The highlight's pale gold ring left of the button, where the bar is dark blue while it is off.
+    const auto ring = [&](const plat::Image& img) {
+      int lit = 0;
+      for (int y = 12; y < 38; ++y) {
+        const uint32_t p = img.At(1008, y);
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        lit += r > 110 && g > 100 && r > b + 30;
+      }
+      ringLit = lit / 26.0;
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/hint button lit.png");
+    };
+    const std::vector<HintShown> shown = PlayHints(
+        user, 1500, [](const std::vector<HintShown>& s) { return !s.empty() && s[0].looked; }, press,
+        [&](uint64_t f) { return f == litFrame; }, ring);
+    EXPECT_FALSE(openedUnasked) << "with hints off no pop-up comes by itself";
+    EXPECT_GE(litAt, 3.0);
+    EXPECT_LT(litAt, 3.1);
+    EXPECT_TRUE(buttonShown);
+    EXPECT_GT(ringLit, 0.8) << "the button's highlight is on the screen";
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].file, "Hints\\m3_welcome.xml");
+    EXPECT_GT(shown[0].panel, 0.9);
+    fs::remove_all(user);
+  }
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ TEST_F(BonusTest, OneClickArmsAClickElsewhereDisarmsTheSecondFires) {
 TEST_F(BonusTest, TheSpecialClicksOfFilesOneAndSeventeenAskTheHints) {
   static int shown[2];
   shown[0] = shown[1] = 0;
+  (void)M3PieceKindOf(kM3ItemBonus);  // the table registers first, so that the stand-ins below stay
   M3BoardSteps& s = M3EditBoardSteps();
   auto saved17 = s.notices[kM3NoticeXml17Hint], savedBomb = s.notices[kM3NoticePermanentBombHint];
   s.notices[kM3NoticeXml17Hint] = [](CM3&) { ++shown[0]; };
