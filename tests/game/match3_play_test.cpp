@@ -767,23 +767,7 @@ TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
   bool coinTaken = false;
   uint64_t wonFrame = 0;
   uint32_t seed = 17;
-  player.choose = [&](CM3& b, uint64_t) {
-    const CellList coin = BesideCoins(b, kM3CoinPlain);
-    const Swap forCoin = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coin); },
-                                  false);
-    if (forCoin.x1 >= 0) return forCoin;
-    const Swap forTiles = ChooseSwap(b, true, &seed);
-    bool lockedTiles = false;
-    for (const auto& cell : b.cells) lockedTiles |= cell && cell->lock.locked && cell->tile.present;
-    if (lockedTiles && forTiles.score < 1000000) {
-      // No line clears a tile: the toggle buttons open the locked ones.
-      const CellList buttons = {{4, 2}, {4, 4}, {3, 3}, {5, 3}, {4, 5}, {4, 7}, {3, 6}, {5, 6}};
-      const Swap press = BestSwap(
-          b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, buttons); }, false);
-      if (press.x1 >= 0) return press;
-    }
-    return forTiles;
-  };
+  player.choose = [&](CM3& b, uint64_t) { return CoinTilesAndButtons(b, &seed); };
   const HeadlessResult r = Play(user, &player, 4000, [&](HeadlessOptions* o) {
     o->drawFrame = [&](uint64_t f) { return player.WantsPixels(f); };
     // The run ends once the won level's result is in the profile.

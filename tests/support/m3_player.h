@@ -491,4 +491,34 @@ inline Swap SpecialSwap(CM3& b) {
   return found;
 }
 
+// The cells beside the board's toggle buttons.
+inline CellList BesideToggleButtons(const CM3& b) {
+  CellList out;
+  for (const auto& cell : b.cells)
+    if (cell && cell->GetItemKind() == kM3ItemToggleButton)
+      for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}})
+        out.push_back({cell->x + dx, cell->y + dy});
+  return out;
+}
+
+// The swap of a level won by its coins and tiles: lines beside a plain coin first, then lines that clear
+// tiles, and, when no line clears a tile while tiles are left under locked cells, lines beside the toggle
+// buttons that open them.
+inline Swap CoinTilesAndButtons(CM3& b, uint32_t* seed) {
+  const CellList coin = BesideCoins(b, kM3CoinPlain);
+  const Swap forCoin =
+      BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coin); }, false);
+  if (forCoin.x1 >= 0) return forCoin;
+  const Swap forTiles = ChooseSwap(b, true, seed);
+  bool lockedTiles = false;
+  for (const auto& cell : b.cells) lockedTiles |= cell && cell->lock.locked && cell->tile.present;
+  if (lockedTiles && forTiles.score < 1000000) {
+    const CellList buttons = BesideToggleButtons(b);
+    const Swap press =
+        BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, buttons); }, false);
+    if (press.x1 >= 0) return press;
+  }
+  return forTiles;
+}
+
 }  // namespace mvtest
