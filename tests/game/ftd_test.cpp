@@ -17,6 +17,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/entry_run.h"
+#include "support/minigame_winners.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;
@@ -55,23 +56,11 @@ CFtd* Ftd() {
   return g_mainMenu ? dynamic_cast<CFtd*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Ftd))) : nullptr;
 }
 
-// The centres of the sample's level-1 differences, each on the half given (the coin is left alone).
-struct Spot {
-  int x, y;
-};
-constexpr Spot kDifferences[] = {
-    {100 + 32, 120 + 32},        // left
-    {683 + 420 + 40, 90 + 24},   // right
-    {250 + 28, 330 + 28},        // left
-    {683 + 520 + 36, 420 + 36},  // right
-    {140 + 24, 540 + 40},        // left
-};
-
 TEST(FtdGame, EveryDifferenceFoundWinsTheGameAndTheProfileMovesOn) {
   const fs::path user = UserFolderAtTheEntry("win");
   HeadlessOptions o = Road(user, 545);
   uint64_t frame = 209;  // the game opens at about frame 191
-  for (const Spot& s : kDifferences) AddClick(&o, s.x, s.y, frame += 6);
+  for (const mvtest::Spot& s : mvtest::kFtdDifferences) AddClick(&o, s.x, s.y, frame += 6);
   AddClick(&o, 683, 455, 410);  // OK on the complete dialog
   o.screenshots.push_back({205, (user / "before.png").string()});
   o.screenshots.push_back({400, (user / "after.png").string()});

@@ -19,6 +19,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/entry_run.h"
+#include "support/minigame_winners.h"
 
 namespace fs = std::filesystem;
 
@@ -38,17 +39,11 @@ CHog* Hog() {
   return g_mainMenu ? dynamic_cast<CHog*>(g_mainMenu->screen(static_cast<int>(ScreenKind::Hog))) : nullptr;
 }
 
-void Click(std::vector<HeadlessInput>* more, int x, int y, uint64_t frame) {
-  HeadlessOptions o;
-  AddClick(&o, x, y, frame + 1);
-  more->insert(more->end(), o.input.begin(), o.input.end());
-}
+// A click on the frame after this one.
+void Click(std::vector<HeadlessInput>* more, int x, int y, uint64_t frame) { mvtest::Click(more, x, y, frame + 1); }
 
-// The centre of an object's hidden picture, where the scripted clicks go.
-struct Spot {
-  int x, y;
-};
-Spot Centre(const HogItem& it) { return {it.xh + it.w / 2, it.yh + it.h / 2}; }
+using mvtest::Centre;
+using mvtest::Spot;
 
 // The mean difference of the colour channels of two captures over a box around (cx, cy).
 double BoxDifference(const plat::Image& a, const plat::Image& b, int cx, int cy, int half) {

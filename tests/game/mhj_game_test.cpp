@@ -15,6 +15,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/entry_run.h"
+#include "support/minigame_winners.h"
 
 namespace fs = std::filesystem;
 
@@ -34,14 +35,8 @@ CMhj* Game() {
                     : nullptr;
 }
 
-void Click(std::vector<HeadlessInput>* more, double x, double y, uint64_t frame) {
-  HeadlessOptions o;
-  AddClick(&o, static_cast<int>(x), static_cast<int>(y), frame);
-  more->insert(more->end(), o.input.begin(), o.input.end());
-}
-void ClickBlock(std::vector<HeadlessInput>* more, const MhjBlock* b, uint64_t frame) {
-  Click(more, b->sx + 58, b->sy + 44, frame);
-}
+using mvtest::Click;
+using mvtest::ClickBlock;
 
 // Pixels of the board's area that show a tile (its ivory face, lit or shaded) over the blue cloth.
 int IvoryPixels(const plat::Image& img) {
@@ -108,30 +103,10 @@ TEST(MhjGame, TheTilesDropInArePairedAwayAndTheMenuComesBackWithTheGameCounted) 
         seen.completeShown = f;
         Click(more, 683, 455, f + 45);  // OK, once it has faded in
       }
-      // The deal's own clearing order, read from the board, once no pair is sliding away and after the
-      // look at the fifth second: the tile it held aside goes into the slot first, then the pair's two
-      // tiles are clicked.
-      bool sliding = false;
-      for (int i = 0; i < g->Board().Count(); ++i) sliding = sliding || g->Board().Block(i).removing;
-      const MhjDealStats& deal = g->DealStats();
-      if (!g->Opening() && !g->Ended() && !sliding && f >= nextClick && f > seen.opened + 312 &&
-          2 * static_cast<size_t>(seen.pairsClicked) < deal.order.size()) {
-        const size_t k = static_cast<size_t>(seen.pairsClicked);
-        MhjBlock* aside = deal.aside[k];
-        MhjBlock* a = deal.order[2 * k];
-        MhjBlock* b = deal.order[2 * k + 1];
-        if (a->state == kMhjRemoved && b->state == kMhjRemoved) {
-          ++seen.pairsClicked;
-        } else if (aside && aside->state == kMhjOnBoard && g->SideBlock() != aside) {
-          if (g->Selected() != aside)
-            ClickBlock(more, aside, f + 1);
-          else
-            Click(more, 1298, 258, f + 1);  // the slot
-        } else {
-          ClickBlock(more, g->Selected() == a ? b : a, f + 1);
-        }
+      // The deal's own clearing order, after the look at the fifth second.
+      if (!g->Opening() && !g->Ended() && f >= nextClick && f > seen.opened + 312 &&
+          mvtest::MhjClearingClick(*g, &seen.pairsClicked, f, more))
         nextClick = f + 4;
-      }
     } else if (seen.opened && !seen.ended) {
       seen.ended = f;
       if (const CProfile* p = g_profileManager ? g_profileManager->Active() : nullptr) {

@@ -19,6 +19,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/entry_run.h"
+#include "support/minigame_winners.h"
 #include "support/png_file.h"
 
 namespace fs = std::filesystem;
@@ -46,28 +47,9 @@ HeadlessOptions Road(const fs::path& user, uint64_t frames) {
   return o;
 }
 
-void Click(std::vector<HeadlessInput>* more, double x, double y, uint64_t frame) {
-  HeadlessOptions tmp;
-  AddClick(&tmp, static_cast<int>(x), static_cast<int>(y), frame);
-  more->insert(more->end(), tmp.input.begin(), tmp.input.end());
-}
-
-// The middle of a card on the screen, turned with it.
-void ClickCard(std::vector<HeadlessInput>* more, const Card& c, uint64_t frame) {
-  Click(more, c.x + 50 * std::cos(c.angle) - 75 * std::sin(c.angle), c.y + 50 * std::sin(c.angle) + 75 * std::cos(c.angle),
-        frame);
-}
-
-int FreeFitting(const CSolitaire& g) {
-  const Card* open = g.OpenCard();
-  for (size_t i = 0; i < g.Cards().size(); ++i) {
-    const Card& c = g.Cards()[i];
-    if ((c.state == Card::kTableau || c.state == Card::kInSlot) && g.IsFree(c) && open &&
-        CardFits(c.value.rank, open->value.rank))
-      return static_cast<int>(i);
-  }
-  return -1;
-}
+using mvtest::Click;
+using mvtest::ClickCard;
+using mvtest::FreeFitting;
 
 std::string Deal(const CSolitaire& g) {
   std::string d;
