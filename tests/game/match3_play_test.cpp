@@ -1572,6 +1572,16 @@ std::vector<HintShown> PlayHints(const fs::path& user, uint64_t cap,
   std::vector<HintShown> shown;
   uint64_t lookFrame = 0;
   Player player(true, 1);
+  // The tiles' checkpoint gives up once a line hits one of its cells before it is due: the player keeps
+  // its lines off them, and off the bonuses, whose blasts would reach them.
+  CellList tileCells;
+  for (int x = 2; x <= 5; ++x)
+    for (int y = 4; y <= 5; ++y) tileCells.push_back({x, y});
+  player.choose = [&](CM3& b, uint64_t) {
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+      return !AnyMasked(mask, tileCells) && !StirsBonus(b, mask, grid);
+    });
+  };
   const HeadlessResult r = Play(user, &player, cap, [&](HeadlessOptions* o) {
     const auto step = o->moreInput;
     o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
