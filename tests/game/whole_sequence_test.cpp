@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -112,20 +111,12 @@ class SequenceSwap {
     }
     return tiles && BesideCoins(b, kM3CoinPlain).empty();
   }
-  // The swap whose lines come nearest a tile (in rows or columns, whichever is farther).
+  // The swap whose lines come nearest a tile.
   Swap NearTiles(CM3& b) {
     CellList tiles;
     for (const auto& cell : b.cells)
       if (cell && cell->tile.present) tiles.push_back({cell->x, cell->y});
-    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-      int nearest = kM3Columns + kM3Rows;
-      for (int i = 0; i < kM3CellCount; ++i)
-        if (mask[i])
-          for (const auto& [x, y] : tiles)
-            nearest = std::min(nearest, std::max(std::abs(i / kM3Rows - x), std::abs(i % kM3Rows - y)));
-      seed_ = seed_ * 1103515245u + 12345u;
-      return (kM3Columns + kM3Rows - nearest) * 100L + (seed_ >> 16) % 100;
-    });
+    return SwapNearest(b, tiles, &seed_);
   }
 
   void Reset() {

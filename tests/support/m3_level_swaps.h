@@ -27,6 +27,20 @@ inline Swap SwapThrough(CM3& b, const CellList& cells) {
       b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, cells); }, false);
 }
 
+// The swap whose lines come nearest one of `cells` (in rows or columns, whichever is farther), equal ones
+// told apart by a fixed sequence of draws: a piece in a corner gets new neighbours that way.
+inline Swap SwapNearest(CM3& b, const CellList& cells, uint32_t* seed) {
+  return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+    int nearest = kM3Columns + kM3Rows;
+    for (int i = 0; i < kM3CellCount; ++i)
+      if (mask[i])
+        for (const auto& [x, y] : cells)
+          nearest = std::min(nearest, std::max(std::abs(i / kM3Rows - x), std::abs(i % kM3Rows - y)));
+    *seed = *seed * 1103515245u + 12345u;
+    return (kM3Columns + kM3Rows - nearest) * 100L + (*seed >> 16) % 100;
+  });
+}
+
 // Level 002: first the dynamite at (8, 1) is fired (its plus breaks the shell of the stoned coin below
 // it), then the left half at (2, 3) is swapped with the piece beside it so that it slides into the right
 // one; once no half is left, lines beside the plain and dusty coins.
@@ -189,7 +203,8 @@ inline CellList BesideBlock(int x, int y) {
 }
 
 // Level 006: lines beside a ready trunk (at (1, 1) and (7, 1)), then the key's swap, then lines beside
-// plain coins, then lines that spread the delivered torch's fire to the frozen coin below it.
+// plain coins, then lines that spread the delivered torch's fire to the frozen coin below it, else lines
+// nearest a plain coin.
 inline Swap TrunksLevelSwap(CM3& b, uint32_t* seed) {
   CellList ready;
   for (const auto& [x, y] : {std::pair{1, 1}, std::pair{7, 1}})
@@ -203,7 +218,12 @@ inline Swap TrunksLevelSwap(CM3& b, uint32_t* seed) {
   const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
     return (AnyMasked(mask, coins) ? 100 : 0) + (AnyMasked(mask, frozen) ? 10 : 0) + (AnyMasked(mask, torch) ? 1 : 0);
   }, false);
-  return s.x1 >= 0 ? s : ChooseSwap(b, true, seed);
+  if (s.x1 >= 0) return s;
+  // A coin in a corner waits for neighbours that make a line beside it.
+  CellList coinCells;
+  for (const auto& cell : b.cells)
+    if (const CM3CoinItem* c = M3CoinOf(cell.get()); c && c->variant == kM3CoinPlain) coinCells.push_back({cell->x, cell->y});
+  return coinCells.empty() ? ChooseSwap(b, true, seed) : SwapNearest(b, coinCells, seed);
 }
 
 }  // namespace mvtest
