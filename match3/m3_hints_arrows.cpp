@@ -122,7 +122,8 @@ bool CM3Hints::MarkDone(const CM3Item* piece) {
 }
 
 void CM3Hints::MarkArrowDone(const CM3Item* a, const CM3Item* b) {
-  const bool followed = MarkDone(a) | MarkDone(b);
+  const bool doneA = MarkDone(a), doneB = MarkDone(b);  // both arrows are marked
+  const bool followed = doneA || doneB;
   if (followed && g_profileManager) g_profileManager->IncHalfHintCount();
 }
 

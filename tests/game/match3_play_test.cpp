@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +52,7 @@
 #include "support/dialog_checks.h"
 #include "support/m3_level_swaps.h"
 #include "support/m3_player.h"
+#include "support/png_file.h"
 #include "support/shipped_tree.h"
 #include "town/house.h"
 
@@ -743,6 +745,342 @@ TEST(Match3Bonus, TheStarStrikesOneBoltAfterAnotherTheDynaBoxThrowsAndTheDiceRes
   fs::remove_all(user);
 }
 
+// The colour group of a piece the player moves that a swap's lines would give, as the board's bonus
+// rule counts it (four make a dynamite in the moved piece's cell, five or more a rocket): the larger of
+// the two swapped pieces' groups and the cell that piece lands in; count 0 without a line. `s` is left
+// with the swap's lines.
+struct MoveGroup {
+  int count = 0, x = -1, y = -1;
+};
+MoveGroup GroupOfMove(CM3& b, int x1, int y1, int x2, int y2, Swapped* s) {
+  MoveGroup g;
+  if (!SwapLines(b, x1, y1, x2, y2, s)) return g;
+  const auto colourOf = [&](int i) {
+    const auto* p = M3PieceAs<CM3StandartItem>(s->grid[i], kM3ItemStandart);
+    return p && s->mask[i] ? p->GetColour() : -1;
+  };
+  for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+    const int colour = colourOf(M3Index(x, y));
+    if (colour < 0) continue;
+    int n = 0;
+    for (int i = 0; i < kM3CellCount; ++i) n += colourOf(i) == colour;
+    if (n > g.count) g = {n, x, y};
+  }
+  return g;
+}
+
+// A bonus the player makes by a line, watched from the swap on: the cell it should come to, what came
+// there, the frame read back once it rests there, its two clicks and, for a rocket, its flight.
+struct MadeBonus {
+  int want = 0;        // the group the swap must give: 4 exactly, or 5 and more
+  int x = -1, y = -1;  // the moved piece's cell
+  int type = 0;        // the bonus that came there
+  bool byMatch = false, armed = false, fired = false, flew = false;
+  int flightX = -1, flightY = -1;  // the rocket's target
+  bool flightAtHazard = false;     // that cell had fog or ice when the rocket left
+  uint64_t shotFrame = 0, clickFrame = 0;
+  int sx = 0, sy = 0;  // the cell's top-left corner on the screen in that frame
+  plat::Image shot;
+};
+
+// How much of a bonus picture a frame shows over the cell whose top-left corner is at (sx, sy): the share
+// of the picture's opaque pixels, halved as the board draws it and turned by `turn` radians about the
+// cell's centre, that the frame shows in about their colour (within 48 a channel); -1 without the
+// picture.
+double PictureShown(const plat::Image& img, int sx, int sy, const std::string& picture, double turn) {
+  plat::image::DecodedImage pic;
+  if (!mvtest::ReadPng(mvtest::ShippedTree() + picture, &pic) || pic.w != 128 || pic.h != 128) return -1;
+  int opaque = 0, shown = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      int bgra[4] = {};  // the sum of the 2 x 2 picture pixels
+      for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 4; ++c) bgra[c] += pic.bytes[((2 * y + k / 2) * 128 + 2 * x + k % 2) * 4 + c];
+      if (bgra[3] < 4 * 250) continue;
+      ++opaque;
+      const double dx = x + 0.5 - 32, dy = y + 0.5 - 32;
+      const int px = sx + static_cast<int>(std::floor(32 + dx * std::cos(turn) - dy * std::sin(turn)));
+      const int py = sy + static_cast<int>(std::floor(32 + dx * std::sin(turn) + dy * std::cos(turn)));
+      if (px < 0 || py < 0 || px >= img.w || py >= img.h) continue;
+      const uint32_t p = img.At(px, py);
+      bool near = true;
+      for (int c = 0; c < 3; ++c)
+        near &= std::abs(static_cast<int>((p >> (8 * c)) & 255) - bgra[c] / 4) <= 48;
+      shown += near;
+    }
+  return opaque ? static_cast<double>(shown) / opaque : -1;
+}
+
+// Level 1 with its bonuses. The player first makes lines beside the recoverable at (4, 6): it blasts,
+// is not used up, is ready again a second later and blasts again at the next line. Then a swap that
+// lines up four of the moved piece's colour leaves a dynamite in that piece's cell, and one that lines up
+// five or more a rocket; each is drawn in its cell (the frame is read back once it rests there), is
+// armed by a click and set off by the next one, the rocket flying at a fog or ice cell. Every activation
+// counts in the profile's bonuses used. The player's other lines leave the bonuses be and clear as few
+// tiles as they can, so that the level lasts.
+TEST(Match3Bonus, OnTheFirstLevelTheRecoverableRearmsFourMakeADynamiteFiveARocketAndTwoClicksFireThem) {
+  const fs::path user = UserFolder("bonus1", "<profile name=\"T\" level=\"1\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  uint32_t seed = 1;
+  struct {
+    std::vector<uint64_t> went, rearmed;  // the recoverable's activations and re-armings, by frame
+    bool stayed = true, done = false, swelled = false;
+    int bonusUses = 0, fileNumber = 0;
+  } rec;
+  MadeBonus made[2];
+  made[0].want = 4;
+  made[1].want = 5;
+  MadeBonus* current = nullptr;  // the bonus on its way or waiting for its clicks
+  const auto recoverable = [](const CM3& b) { return M3BonusIn(b.Cell(4, 6)); };
+  const auto quiet = [&](CM3& b) {
+    return BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
+      if (StirsBonus(b, mask, grid)) return 0;
+      long tiles = 0;
+      for (int i = 0; i < kM3CellCount; ++i) tiles += mask[i] && b.cells[i] && b.cells[i]->tile.present;
+      seed = seed * 1103515245u + 12345u;
+      return 100 - tiles * 10 + static_cast<long>(seed >> 16) % 10;
+    });
+  };
+  // The first swap that gives the moved piece the group `m` wants and leaves the bonuses be.
+  const auto groupSwap = [&](CM3& b, MadeBonus& m) {
+    Swap found;
+    ForEachSwap(b, [&](int x, int y, int x2, int y2) {
+      Swapped s;
+      const MoveGroup g = found.x1 < 0 ? GroupOfMove(b, x, y, x2, y2, &s) : MoveGroup{};
+      if ((m.want == 4 ? g.count != 4 : g.count < 5) || StirsBonus(b, s.mask, s.grid)) return;
+      found = {x, y, x2, y2, 1};
+      m.x = g.x;
+      m.y = g.y;
+    });
+    return found;
+  };
+  player.choose = [&](CM3& b, uint64_t) -> Swap {
+    if (rec.went.size() < 2) {
+      const CM3BonusItem* r = recoverable(b);
+      if (!r || r->activated) return Swap{};  // it re-arms
+      // A line beside it, none beside the file's dynamite while it is there; else one elsewhere.
+      const Swap beside = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
+        if (M3BonusIn(b.Cell(3, 6)) && AnyMasked(mask, {{2, 6}, {3, 5}})) return 0;
+        return AnyMasked(mask, {{4, 5}, {5, 6}});
+      }, false);
+      return beside.x1 >= 0 ? beside : quiet(b);
+    }
+    if (current) return Swap{};  // the bonus comes and is fired
+    for (MadeBonus& m : made) {
+      if (m.x >= 0) continue;
+      const Swap s = groupSwap(b, m);
+      if (s.x1 < 0) return quiet(b);
+      current = &m;
+      return s;
+    }
+    return Swap{};
+  };
+  const HeadlessResult r = Play(user, &player, 3000, [&](HeadlessOptions* o) {
+    const auto shotOf = [&made](uint64_t f) -> MadeBonus* {
+      for (MadeBonus& m : made)
+        if (m.shotFrame && f == m.shotFrame) return &m;
+      return nullptr;
+    };
+    o->drawFrame = [&, shotOf](uint64_t f) { return player.WantsPixels(f) || shotOf(f); };
+    o->wantImage = [shotOf](uint64_t f) { return shotOf(f) != nullptr; };
+    o->onImage = [shotOf](uint64_t f, const plat::Image& img) {
+      MadeBonus* m = shotOf(f);
+      m->shot = img;
+      if (const char* dir = std::getenv("MV_PLAY_SHOTS"))
+        plat::SavePng(img, std::string(dir) + (m->want == 4 ? "/made_dynamite.png" : "/made_rocket.png"));
+    };
+    o->afterFrame = [&](uint64_t f) {
+      CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      rec.fileNumber = b->levelFileNumber;
+      rec.bonusUses = b->bonusUses;
+      const CM3BonusItem* r = recoverable(*b);
+      if (!r || r->type != kBonusRecoverable) rec.stayed = false;
+      if (r) {
+        const bool went = rec.went.size() > rec.rearmed.size();
+        if (r->activated && !went) rec.went.push_back(f);
+        if (!r->activated && went) rec.rearmed.push_back(f);
+        rec.done |= r->done;
+        rec.swelled |= r->swell > 0;
+      }
+      if (!current) return;
+      const CM3Cell* cell = b->Cell(current->x, current->y);
+      const CM3BonusItem* bonus = M3BonusIn(cell);
+      if (!current->type && bonus) {
+        current->type = bonus->type;
+        current->byMatch = bonus->createdByMatch;
+      }
+      // Once it rests in its cell, drawn whole, the next frame is read back; then come the clicks.
+      if (bonus && !current->shotFrame && !bonus->appearEffect && !bonus->appearing && Still(*b)) {
+        current->shotFrame = f + 1;
+        current->sx = static_cast<int>(cell->screenX);
+        current->sy = static_cast<int>(cell->screenY);
+      }
+      current->armed |= bonus && bonus->armed && !bonus->activated;
+      for (const auto& e : b->boardEffects) {
+        const auto* flight = dynamic_cast<const CM3BoardFlight*>(e.get());
+        if (!flight || flight->code != CM3BoardFlight::kCodeRocket || current->flew) continue;
+        current->flew = true;
+        current->flightX = flight->targetX;
+        current->flightY = flight->targetY;
+        const CM3Cell* t = b->Cell(flight->targetX, flight->targetY);
+        current->flightAtHazard = t && (t->fog.present || t->ice.present);
+      }
+      if (current->clickFrame && f > current->clickFrame + 4) {
+        current->fired = !bonus || bonus->activated;
+        if (current->fired && (current->want == 4 || current->flew) && Still(*b)) current = nullptr;
+      }
+    };
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      CM3* b = Board();
+      if (b && current && current->shotFrame && f > current->shotFrame && !current->clickFrame) {
+        const CM3Cell* c = b->Cell(current->x, current->y);
+        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f);
+        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f + 4);
+        current->clickFrame = f;
+      }
+      const bool over = made[1].fired && !current;
+      return step(f, more) && !over && !(b && b->levelOver);
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(rec.fileNumber, 1);
+  // The recoverable: two blasts at least, ready again a second after the first, never used up nor moved.
+  ASSERT_GE(rec.went.size(), 2u);
+  EXPECT_NEAR((rec.rearmed[0] - rec.went[0]) * 0.033, 1.0, 0.05);
+  EXPECT_TRUE(rec.swelled);
+  EXPECT_FALSE(rec.done);
+  EXPECT_TRUE(rec.stayed);
+  for (const MadeBonus& m : made) {
+    SCOPED_TRACE(m.want == 4 ? "four in a line" : "five and more");
+    EXPECT_EQ(m.type, m.want == 4 ? kBonusDynamite : kBonusRocket) << "at (" << m.x << ", " << m.y << ")";
+    EXPECT_TRUE(m.byMatch);
+    EXPECT_TRUE(m.armed) << "the first click armed it";
+    EXPECT_TRUE(m.fired) << "the second click set it off";
+    ASSERT_GT(m.shot.w, 0) << "no frame was read back";
+    // Its picture over its cell (a red gem shows under half the dynamite's); the rocket leans by 12
+    // degrees. The recoverable stands whole in its own cell after its blasts.
+    const char* pic =
+        m.want == 4 ? "graph/m3/Bonus/powerup_dynamite.png" : "graph/m3/Bonus/powerup_rocket.png";
+    EXPECT_GT(PictureShown(m.shot, m.sx, m.sy, pic, m.want == 4 ? 0 : -std::numbers::pi / 15), 0.65);
+    EXPECT_GT(PictureShown(m.shot, m.sx + (4 - m.x) * 64, m.sy + (6 - m.y) * 64,
+                           "graph/m3/Bonus/powerup_recoverable.png", 0),
+              0.9);
+  }
+  EXPECT_TRUE(made[1].flew);
+  EXPECT_TRUE(made[1].flightAtHazard)
+      << "the rocket flew at (" << made[1].flightX << ", " << made[1].flightY << ")";
+  // Each of the recoverable's blasts, the file's dynamite its first blast set off, the made dynamite and
+  // the rocket.
+  EXPECT_EQ(rec.bonusUses, static_cast<int>(rec.went.size()) + 3);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("TotalBonusUsed=\"" + std::to_string(rec.bonusUses) + "\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
+// The beetles on the board: appearing, asleep, awake or walking.
+int Beetles(const CM3& b) {
+  int n = 0;
+  for (const auto& cell : b.cells) n += cell && cell->zhuk.present && cell->zhuk.state != 0;
+  return n;
+}
+
+// Level 5, the sequence's sixth entry, by clicks alone (no swap, so no line reaches a cannon's fuse): two
+// clicks on the dynamite at (3, 2) slay the beetle beside it at (2, 2), two on the one at (6, 2) the
+// beetle at (7, 2), which leaves a coin on its piece; the rocket at (9, 7) then flies at the last beetle,
+// the kind-5 one from (8, 4), beetles being its first targets, and slays it. With no beetle left the two
+// coins they held turn plain. Every activation counts in the profile's bonuses used.
+TEST(Match3Bonus, OnTheFifthLevelTheDynamitesAndTheRocketSlayTheBeetlesAndTheirCoinsAreFreed) {
+  const fs::path user = UserFolder("beetles", "<profile name=\"T\" level=\"6\" InitStatus=\"0\" EnabledHints=\"0\" />");
+  Player player(true, 1);
+  player.choose = [](CM3&, uint64_t) { return Swap{}; };
+  // One bonus fired: its cell, the beetle it should slay, the beetles left before and after.
+  struct Shot {
+    int x, y, beetleX, beetleY;
+    int before = -1, after = -1;
+    bool slain = false;  // that cell lost its beetle
+    uint64_t clickFrame = 0;
+  };
+  // The rocket's beetle is the one in its target cell.
+  Shot shots[3] = {{3, 2, 2, 2}, {6, 2, 7, 2}, {9, 7, -1, -1}};
+  size_t next = 0;  // the next bonus to fire
+  int fileNumber = 0, bonusUses = 0, beetleCoins = 0, rockets = 0, freedCoins = 0;
+  bool rocketAtBeetle = false;
+  uint64_t doneFrame = 0;
+  // No piece moves and no bonus flight is on its way.
+  const auto settled = [](CM3& b) {
+    if (!Still(b)) return false;
+    for (const auto& e : b.boardEffects)
+      if (const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get()); f && !f->IsTileFlight()) return false;
+    return true;
+  };
+  const HeadlessResult r = Play(user, &player, 2000, [&](HeadlessOptions* o) {
+    o->drawFrame = [&](uint64_t f) { return player.WantsPixels(f); };
+    o->afterFrame = [&](uint64_t f) {
+      CM3* b = Board();
+      if (!b || !b->levelLoaded) return;
+      fileNumber = b->levelFileNumber;
+      bonusUses = b->bonusUses;
+      beetleCoins = b->beetleCoins;
+      for (const auto& e : b->boardEffects) {
+        const auto* flight = dynamic_cast<const CM3BoardFlight*>(e.get());
+        if (!flight || flight->code != CM3BoardFlight::kCodeRocket || shots[2].beetleX >= 0) continue;
+        ++rockets;
+        shots[2].beetleX = flight->targetX;
+        shots[2].beetleY = flight->targetY;
+        const CM3Cell* t = b->Cell(flight->targetX, flight->targetY);
+        rocketAtBeetle = t && t->zhuk.present;
+      }
+      if (next > 0 && shots[next - 1].after < 0 && f > shots[next - 1].clickFrame + 10 && settled(*b)) {
+        Shot& s = shots[next - 1];
+        s.after = Beetles(*b);
+        const CM3Cell* c = b->Cell(s.beetleX, s.beetleY);
+        s.slain = c && !c->zhuk.present;
+      }
+      freedCoins = 0;
+      for (const auto& [x, y] : {std::pair{3, 7}, std::pair{7, 7}})
+        if (const CM3CoinItem* c = M3CoinOf(b->Cell(x, y))) freedCoins += c->variant == kM3CoinPlain;
+      if (!doneFrame && shots[2].after >= 0) doneFrame = f;
+    };
+    // Two clicks on each bonus in turn, once the board has settled from the last one.
+    const auto step = o->moreInput;
+    o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
+      CM3* b = Board();
+      const CM3BonusItem* bonus =
+          b && b->levelLoaded && next < 3 ? M3BonusIn(b->Cell(shots[next].x, shots[next].y)) : nullptr;
+      if (bonus && !bonus->appearing && (next == 0 || shots[next - 1].after >= 0) && settled(*b)) {
+        Shot& s = shots[next++];
+        s.before = Beetles(*b);
+        s.clickFrame = f;
+        const CM3Cell* c = b->Cell(s.x, s.y);
+        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f);
+        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f + 4);
+      }
+      // The held coins turn plain over about a second.
+      return step(f, more) && !(doneFrame && (freedCoins == 2 || f > doneFrame + 60));
+    };
+  });
+  ASSERT_FALSE(r.failed) << SummaryLine(r);
+  EXPECT_EQ(fileNumber, 5);
+  ASSERT_EQ(next, 3u) << "not every bonus was fired";
+  for (const Shot& s : shots) {
+    SCOPED_TRACE("the bonus at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
+    EXPECT_EQ(s.after, s.before - 1);
+    EXPECT_TRUE(s.slain) << "at (" << s.beetleX << ", " << s.beetleY << ")";
+  }
+  EXPECT_EQ(shots[0].before, 3);
+  EXPECT_EQ(rockets, 1);
+  EXPECT_TRUE(rocketAtBeetle) << "the rocket flew at (" << shots[2].beetleX << ", " << shots[2].beetleY
+                              << ")";
+  EXPECT_EQ(beetleCoins, 1) << "the kind-2 beetle left a coin";
+  EXPECT_EQ(freedCoins, 2) << "the coins the beetles held";
+  EXPECT_EQ(bonusUses, 3);
+  const std::string profile = ReadFile(user / "Profiles.dat");
+  EXPECT_NE(profile.find("TotalBonusUsed=\"3\""), std::string::npos) << profile;
+  fs::remove_all(user);
+}
+
 TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
   const fs::path user = UserFolder("toggle", "<profile name=\"T\" level=\"16\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
@@ -773,7 +1111,7 @@ TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
         plat::SavePng(img, std::string(dir) + (f == beforeFrame ? "/toggle_before.png" : "/toggle_after.png"));
     };
     o->afterFrame = [&](uint64_t f) {
-      const CM3* b = Board();
+      CM3* b = Board();
       if (!b || !b->levelLoaded) return;
       fileNumber = b->levelFileNumber;
       hole = b->Cell(8, 3) == nullptr && b->Cell(8, 4) && b->Cell(8, 4)->lock.locked;

@@ -63,13 +63,24 @@ inline bool Removes(CM3& b, const CM3Item* piece, int tileColour) {
   return type && type->RemovesTile(tileColour);
 }
 
-inline SwapEffect Effect(CM3& b, int x1, int y1, int x2, int y2) {
+// The board's pieces with those of two cells swapped, and the mask of the lines that makes.
+struct Swapped {
   CM3Item* grid[kM3CellCount];
-  b.CopyItemGrid(grid);
-  std::swap(grid[M3Index(x1, y1)], grid[M3Index(x2, y2)]);
   unsigned char mask[kM3CellCount] = {};
+};
+// False when the swap makes no line.
+inline bool SwapLines(CM3& b, int x1, int y1, int x2, int y2, Swapped* s) {
+  b.CopyItemGrid(s->grid);
+  std::swap(s->grid[M3Index(x1, y1)], s->grid[M3Index(x2, y2)]);
+  return b.FindMatches(s->grid, s->mask) != 0;
+}
+
+inline SwapEffect Effect(CM3& b, int x1, int y1, int x2, int y2) {
+  Swapped swapped;
+  CM3Item* const* grid = swapped.grid;
+  const unsigned char* mask = swapped.mask;
   SwapEffect e;
-  if (b.FindMatches(grid, mask) == 0) return e;
+  if (!SwapLines(b, x1, y1, x2, y2, &swapped)) return e;
   e.tiles = 0;
   for (int i = 0; i < kM3CellCount; ++i) {
     const CM3Cell* cell = b.cells[i].get();
