@@ -50,6 +50,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/dialog_checks.h"
+#include "support/m3_level_swaps.h"
 #include "support/m3_player.h"
 #include "support/png_file.h"
 #include "support/shipped_tree.h"
@@ -1141,8 +1142,6 @@ TEST(Match3Toggles, AMatchBesideTheFirstButtonSwapsItsTwoBlocks) {
   fs::remove_all(user);
 }
 
-uint32_t seedForHalves = 5;
-
 // Level 17 played to its end: the player takes lines beside the coin first, then lines that clear tiles,
 // and, when no line clears a tile while tiles are left under locked cells, lines beside the toggle
 // buttons that open them.
@@ -1198,28 +1197,14 @@ TEST(Match3Coins, TheSeventeenthLevelIsWonWithItsCoinCollected) {
 TEST(Match3Coins, OnTheSecondLevelTheDynamiteBreaksTheShellTheHalvesJoinAndTheLevelIsWon) {
   const fs::path user = UserFolder("halves", "<profile name=\"T\" level=\"2\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
-  bool swapped = false, slid = false, joined = false, fired = false, shellBroken = false;
+  HalvesLevelSwap swaps;
+  const bool& fired = swaps.fired;
+  const bool& swapped = swaps.swapped;
+  bool slid = false, joined = false, shellBroken = false;
   uint64_t shotFrame = 0, wonFrame = 0;
   uint32_t gold = 0;
   int bonusUses = 0;
-  const auto dynamiteReady = [](const CM3& b) {
-    const CM3BonusItem* d = M3BonusIn(b.Cell(8, 1));
-    return d && d->type == kBonusDynamite && !d->activated && !d->appearing;
-  };
-  player.choose = [&](CM3& b, uint64_t) {
-    if (!fired) return Swap{};  // the dynamite goes first
-    if (!swapped && b.CanSwap(2, 3, 3, 3) && b.SwapMakesMatch(2, 3, 3, 3)) {
-      swapped = true;
-      return Swap{2, 3, 3, 3, 1};
-    }
-    if (!joined) return ChooseSwap(b, true, &seedForHalves);
-    CellList coins = BesideCoins(b, kM3CoinPlain);
-    const CellList dusty = BesideCoins(b, kM3CoinDusty);
-    coins.insert(coins.end(), dusty.begin(), dusty.end());
-    const Swap forCoin =
-        BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coins); }, false);
-    return forCoin.x1 >= 0 ? forCoin : ChooseSwap(b, true, &seedForHalves);
-  };
+  player.choose = [&](CM3& b, uint64_t f) { return swaps(b, f); };
   const HeadlessResult r = Play(user, &player, 6000, [&](HeadlessOptions* o) {
     o->drawFrame = [&](uint64_t f) { return f == shotFrame || player.WantsPixels(f); };
     o->wantImage = [&](uint64_t f) { return f == shotFrame; };
@@ -1243,16 +1228,10 @@ TEST(Match3Coins, OnTheSecondLevelTheDynamiteBreaksTheShellTheHalvesJoinAndTheLe
         shotFrame = f + 2;
       }
     };
-    // Two clicks on the dynamite once the board is still; the run ends once the level is won.
+    // The run ends once the level is won.
     const auto step = o->moreInput;
     o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
-      CM3* b = Board();
-      if (b && b->levelLoaded && !fired && Still(*b) && dynamiteReady(*b)) {
-        const CM3Cell* c = b->Cell(8, 1);
-        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f);
-        Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f + 4);
-        fired = true;
-      }
+      const CM3* b = Board();
       if (b && b->flow.finished && !wonFrame) wonFrame = f;
       return step(f, more) && !(wonFrame && f > wonFrame + 10);
     };
@@ -1289,18 +1268,7 @@ TEST(Match3Coins, TheThirdLevelIsWonWithItsKeysDropsAndBottle) {
     int bottleDrops = 0, levelCoins = -1, totalBefore = -1;
     uint64_t wonFrame = 0;
   } seen;
-  player.choose = [&](CM3& b, uint64_t) {
-    if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
-    const CellList coin = BesideCoins(b, kM3CoinPlain);
-    CellList way = {{1, 6}, {2, 6}, {3, 6}};
-    for (const auto& cell : b.cells)
-      if (cell && cell->GetItemKind() == kM3ItemKaplja)
-        for (int y = cell->y + 1; y < kM3Rows; ++y) way.push_back({cell->x, y});
-    const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-      return (AnyMasked(mask, coin) ? 100 : 0) + (AnyMasked(mask, way) ? 10 : 0);
-    }, false);
-    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
-  };
+  player.choose = [&](CM3& b, uint64_t) { return KeysAndDropsSwap(b, &seed); };
   const auto shown = [](const plat::Image& img, const char* name) {
     if (const char* dir = std::getenv("MV_PLAY_SHOTS")) plat::SavePng(img, std::string(dir) + "/" + name + ".png");
     return img.w > 0;
@@ -1371,7 +1339,6 @@ TEST(Match3Coins, OnTheFourthLevelTheBombsGoOffTheFireThawsTheCoinsAndTheLevelIs
   const fs::path user = UserFolder("fire", "<profile name=\"T\" level=\"5\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
   uint32_t seed = 3;
-  const CellList besideTorch = {{2, 4}, {1, 5}, {1, 3}};
   struct {
     std::map<int, uint64_t> litAt;  // cell index: the frame it caught fire
     uint64_t thawedFrame = 0, torchGoneFrame = 0, outFrame = 0;
@@ -1386,53 +1353,7 @@ TEST(Match3Coins, OnTheFourthLevelTheBombsGoOffTheFireThawsTheCoinsAndTheLevelIs
   const auto isSpark = [](const CM3BoardFlight* f) {
     return f && f->code > CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile;
   };
-  const auto sparksFlying = [&](const CM3& b) {
-    for (const auto& e : b.boardEffects)
-      if (isSpark(dynamic_cast<const CM3BoardFlight*>(e.get()))) return true;
-    return false;
-  };
-  player.choose = [&](CM3& b, uint64_t) {
-    if (sparksFlying(b)) return Swap{};
-    const CM3Cell* floor = b.Cell(6, 6);
-    const CM3Cell* ice = b.Cell(9, 3);
-    const bool floorLeft = floor->bombButton.present && !floor->bombButton.triggered;
-    const bool iceLeft = ice->bombButton.present && !ice->bombButton.triggered;
-    const bool pieceLeft = b.Cell(5, 0)->GetItemKind() == kM3ItemBombButton && !seen.orangeByButtonPiece;
-    const bool coinLeft = M3CoinOf(b.Cell(7, 3)) != nullptr;
-    Swap s;
-    if (floorLeft || iceLeft || pieceLeft) {
-      // The buttons' lines; the others keep away from the torch and the frozen coins and, while the plain
-      // coin waits for its bomb, from its neighbours and its column (a refill there could stir them).
-      s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-        int nearest = kM3Columns;
-        for (int i = 0; i < kM3CellCount; ++i) {
-          if (!mask[i]) continue;
-          const int x = i / kM3Rows, y = i % kM3Rows;
-          if (x <= 4 && y >= 2) return 0;
-          nearest = std::min(nearest, std::abs(x - 7));
-        }
-        if (coinLeft && AnyMasked(mask, {{6, 3}, {8, 3}, {7, 4}})) return 0;
-        long v = !coinLeft || nearest >= 3 ? 10 : 1;
-        if (pieceLeft && AnyMasked(mask, {{4, 0}, {6, 0}, {5, 1}})) v += 1000;
-        if (floorLeft && AnyMasked(mask, {{6, 6}})) v += 100;
-        if (iceLeft && AnyMasked(mask, {{9, 3}})) v += 100;
-        return v;
-      }, false);
-      if (s.x1 >= 0) return s;
-    }
-    if (!seen.torchGoneFrame) {
-      s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-        long n = 0;
-        for (const auto& c : besideTorch) n += AnyMasked(mask, {c}) ? 10 : 0;
-        return n + (AnyMasked(mask, {{2, 3}, {2, 5}, {1, 6}}) ? 1 : 0);
-      }, false);
-      if (s.x1 >= 0) return s;
-    }
-    s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-      return AnyMasked(mask, BesideCoins(b, kM3CoinPlain));
-    }, false);
-    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
-  };
+  player.choose = [&](CM3& b, uint64_t) { return BombsAndFireSwap(b, &seed); };
   const HeadlessResult r = PlayFor(
       user, &player, 9000,
       [&](CM3& b) {
@@ -1502,11 +1423,6 @@ TEST(Match3Coins, OnTheFourthLevelTheBombsGoOffTheFireThawsTheCoinsAndTheLevelIs
   fs::remove_all(user);
 }
 
-// The cells beside the 2 x 2 block whose top-left cell is (x, y).
-CellList BesideBlock(int x, int y) {
-  return {{x - 1, y}, {x - 1, y + 1}, {x + 2, y}, {x + 2, y + 1}, {x, y - 1}, {x + 1, y - 1}, {x, y + 2}, {x + 1, y + 2}};
-}
-
 // The kind a landed trunk record left in its cell: the cell's piece, the piece a trunk piece there holds,
 // or -2 for a beetle on the cell.
 int LandedKind(const CM3& b, const TrunkContent& c) {
@@ -1528,24 +1444,7 @@ TEST(Match3Trunks, TheSixthLevelsTrunksOpenOneAfterTheOtherAndTheLevelIsWon) {
   const fs::path user = UserFolder("trunks", "<profile name=\"T\" level=\"8\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
   uint32_t seed = 6;
-  player.choose = [&](CM3& b, uint64_t) {
-    CellList ready;
-    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{7, 1}})
-      if (const CM3TrunkItem* t = M3TrunkIn(b.Cell(x, y)); t && t->state == CM3TrunkItem::kReady)
-        for (const auto& c : BesideBlock(x, y)) ready.push_back(c);
-    if (!ready.empty()) {
-      const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, ready); },
-                              false);
-      if (s.x1 >= 0) return s;
-    }
-    if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
-    const CellList coins = BesideCoins(b, kM3CoinPlain), frozen = BesideCoins(b, kM3CoinFrozen);
-    const CellList torch = {{8, 0}, {9, 1}};
-    const Swap s = BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long {
-      return (AnyMasked(mask, coins) ? 100 : 0) + (AnyMasked(mask, frozen) ? 10 : 0) + (AnyMasked(mask, torch) ? 1 : 0);
-    }, false);
-    return s.x1 >= 0 ? s : ChooseSwap(b, true, &seed);
-  };
+  player.choose = [&](CM3& b, uint64_t) { return TrunksLevelSwap(b, &seed); };
   struct {
     uint64_t startCoinGone = 0, aOpened = 0, aGone = 0, bReady = 0, bOpened = 0, wonFrame = 0, shotFrame = 0;
     bool glowWhileWaiting = false, aReadySound = false, bReadySound = false, aOpenedEarly = false;
@@ -1703,74 +1602,15 @@ int IronPixels(const plat::Image& img, const CM3Cell& c) {
 TEST(Match3Cannons, OnTheFifthLevelTheCannonsShootTheirLinesClearAndTheLevelIsWon) {
   const fs::path user = UserFolder("cannons", "<profile name=\"T\" level=\"6\" InitStatus=\"0\" EnabledHints=\"0\" />");
   Player player(true, 1);
-  uint32_t seed = 5;
   CannonWatch vertical(5, 1), horizontal(1, 6);
   struct {
     int fileNumber = 0;
     bool verticalSeen = false, muzzleGone = false;
     uint64_t beforeFrame = 0, retiredFrame = 0, afterFrame = 0, flightFrame = 0, wonFrame = 0;
     int ironBefore = -1, ironAfter = -1;
-    std::vector<std::pair<int, int>> clicked;  // the bonuses set off
   } seen;
-  uint64_t clickFrame = 0;
-  std::pair<int, int> clickCell{-1, -1};
-  auto beetles = [](const CM3& b) {
-    int n = 0;
-    for (const auto& cell : b.cells) n += cell && cell->zhuk.present && cell->zhuk.state != 0;
-    return n;
-  };
-  player.choose = [&](CM3& b, uint64_t frame) -> Swap {
-    if (frame < clickFrame + 60) return Swap{};  // a bonus goes off
-    // The dynamites beside the beetles, then the rocket, each once while beetles are left.
-    if (beetles(b) > 0)
-      for (const auto& at : {std::pair{3, 2}, std::pair{6, 2}, std::pair{9, 7}}) {
-        const CM3BonusItem* bonus = M3BonusIn(b.Cell(at.first, at.second));
-        if (!bonus || bonus->activated ||
-            std::find(seen.clicked.begin(), seen.clicked.end(), at) != seen.clicked.end())
-          continue;
-        seen.clicked.push_back(at);
-        clickCell = at;
-        clickFrame = frame;
-        return Swap{};
-      }
-    auto through = [&](int x, int y) {
-      return BestSwap(b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, {{x, y}}); },
-                      false);
-    };
-    const bool hiddenShot = std::any_of(horizontal.shots.begin(), horizontal.shots.end(),
-                                        [](const CannonShot& s) { return s.x == 8 && s.y == 6; });
-    const auto* h = M3PieceAs<CM3CannonItem>(b.Cell(1, 6)->item.get(), kM3ItemCannon);
-    const CellList coins = BesideCoins(b, kM3CoinPlain);
-    const auto* v = M3PieceAs<CM3CannonItem>(b.Cell(5, 1)->item.get(), kM3ItemCannon);
-    int tx, ty;
-    if (h && !h->firing && !hiddenShot)
-      if (const Swap s = through(0, 6); s.x1 >= 0) return s;
-    if (v && !v->firing && v->FirstTarget(b, &tx, &ty))
-      if (const Swap s = through(5, 0); s.x1 >= 0) return s;
-    if (h && !hiddenShot) {
-      // No line through the fuse yet: lines in column 0 above it bring it new neighbours, best those
-      // that leave a piece of the fuse's colour beside it. The coins wait, so that the level is not
-      // over first.
-      const Swap stir = BestSwap(b, [&](const unsigned char* mask, CM3Item* const* grid) -> long {
-        if (AnyMasked(mask, coins)) return 0;
-        // Column 0 once the lines have gone and the pieces above have come down, bottom row first.
-        std::vector<int> settled;
-        for (int y = kM3Rows - 1; y >= 0; --y) {
-          const auto* p = dynamic_cast<const CM3StandartItem*>(grid[M3Index(0, y)]);
-          if (b.Cell(0, y) && !mask[M3Index(0, y)]) settled.push_back(p ? p->colour : -1);
-        }
-        const auto at = [&](int y) { return 7 - y < static_cast<int>(settled.size()) ? settled[7 - y] : -1; };
-        const int c = at(6);
-        if (c >= 0 && (c == at(5) || c == at(7))) return 3;
-        if (c >= 0 && c == at(4)) return 2;
-        return AnyMasked(mask, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}) ? 1 : 0;
-      });
-      if (stir.x1 >= 0) return stir;
-    }
-    const Swap forCoin = BestSwap(
-        b, [&](const unsigned char* mask, CM3Item* const*) -> long { return AnyMasked(mask, coins); }, false);
-    return forCoin.x1 >= 0 ? forCoin : ChooseSwap(b, true, &seed);
-  };
+  CannonsLevelSwap swaps;
+  player.choose = [&](CM3& b, uint64_t frame) { return swaps(b, frame); };
   const HeadlessResult r = Play(user, &player, 9000, [&](HeadlessOptions* o) {
     o->drawFrame = [&](uint64_t f) {
       return player.WantsPixels(f) || f == seen.beforeFrame || f == seen.afterFrame || f == seen.flightFrame;
@@ -1786,13 +1626,8 @@ TEST(Match3Cannons, OnTheFifthLevelTheCannonsShootTheirLinesClearAndTheLevelIsWo
     };
     const auto step = o->moreInput;
     o->moreInput = [&, step](uint64_t f, std::vector<HeadlessInput>* more) {
-      CM3* b = Board();
+      const CM3* b = Board();
       if (b && b->flow.finished && !seen.wonFrame) seen.wonFrame = f;
-      // The two clicks of a bonus's double click.
-      if (b && clickCell.first >= 0 && (f == clickFrame + 1 || f == clickFrame + 5)) {
-        const CM3Cell* c = b->Cell(clickCell.first, clickCell.second);
-        if (c) Click(more, c->screenX + b->cellW / 2.0, c->screenY + b->cellH / 2.0, f);
-      }
       return step(f, more) && !(seen.wonFrame && f > seen.wonFrame + 10);
     };
     o->afterFrame = [&](uint64_t f) {

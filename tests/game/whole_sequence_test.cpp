@@ -27,6 +27,7 @@
 #include "shell/profile_manager.h"
 #include "shell/screen_factory.h"
 #include "support/entry_run.h"
+#include "support/m3_level_swaps.h"
 #include "support/m3_player.h"
 #include "support/minigame_winners.h"
 #include "town/house.h"
@@ -77,19 +78,64 @@ T* Screen(ScreenKind k) {
   return g_mainMenu ? dynamic_cast<T*>(g_mainMenu->screen(static_cast<int>(k))) : nullptr;
 }
 
-// The swap the whole run makes on a still board: the swaps that count without a line (keys, drops, coin
-// halves), then the coins, the tiles and the toggle buttons that open locked tiles.
-Swap SequenceSwap(CM3& b, uint32_t* seed) {
-  if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
-  return CoinTilesAndButtons(b, seed);
-}
+// The swap the whole run makes on a still board, by the level's file: levels 002 to 006 have
+// their own choosers, the others take the swaps that count without a line (keys, drops, coin halves),
+// then the coins, the tiles and the toggle buttons that open locked tiles. Reset for each board.
+class SequenceSwap {
+ public:
+  Swap operator()(CM3& b, uint64_t frame) {
+    switch (b.levelFileNumber) {
+      case 2: return halves_(b, frame);
+      case 3: return KeysAndDropsSwap(b, &seed_);
+      case 4: return BombsAndFireSwap(b, &seed_);
+      case 5: return cannons_(b, frame);
+      case 6: return TrunksLevelSwap(b, &seed_);
+      default: {
+        if (const Swap s = SpecialSwap(b); s.x1 >= 0) return s;
+        const Swap s = CoinTilesAndButtons(b, &seed_);
+        if (s.x1 < 0 || s.score >= 100 || !OnlyOpenTilesLeft(b)) return s;
+        // No line clears, moves or stirs a tile: lines nearest the tiles left bring their neighbours new
+        // pieces, else a corner tile may wait for ever.
+        const Swap near = NearTiles(b);
+        return near.x1 >= 0 ? near : s;
+      }
+    }
+  }
+  // Tiles are left, none under a locked cell, and no plain coin waits.
+  static bool OnlyOpenTilesLeft(const CM3& b) {
+    bool tiles = false;
+    for (const auto& cell : b.cells) {
+      if (!cell) continue;
+      if (cell->tile.present && cell->lock.locked) return false;
+      tiles |= cell->tile.present;
+    }
+    return tiles && BesideCoins(b, kM3CoinPlain).empty();
+  }
+  // The swap whose lines come nearest a tile.
+  Swap NearTiles(CM3& b) {
+    CellList tiles;
+    for (const auto& cell : b.cells)
+      if (cell && cell->tile.present) tiles.push_back({cell->x, cell->y});
+    return SwapNearest(b, tiles, &seed_);
+  }
+
+  void Reset() {
+    halves_ = {};
+    cannons_ = {};
+  }
+
+ private:
+  uint32_t seed_ = 21;
+  HalvesLevelSwap halves_;
+  CannonsLevelSwap cannons_;
+};
 
 // The conductor: it gives each screen of the run its player, notes what it saw, and ends the run once the
 // replay draw has started its level, or when an entry cannot be won.
 class WholeRun {
  public:
   WholeRun() : player_(true, 1000) {
-    player_.choose = [this](CM3& b, uint64_t) { return SequenceSwap(b, &seed_); };
+    player_.choose = [this](CM3& b, uint64_t frame) { return swap_(b, frame); };
   }
 
   bool Step(uint64_t frame, std::vector<HeadlessInput>* more) {
@@ -225,6 +271,7 @@ class WholeRun {
     const void* screen = b ? static_cast<const void*>(b) : game;
     if (screen && screen != screen_) {
       screen_ = screen;
+      swap_.Reset();
       if (completed) {
         // The replay draw's level: the run is over a little later.
         replayLevelStarted = b != nullptr;
@@ -253,7 +300,7 @@ class WholeRun {
   }
 
   Player player_;
-  uint32_t seed_ = 21;
+  SequenceSwap swap_;
   MiniGameWinner winner_;
   const CMiniGame* game_ = nullptr;
   const CPersonage* story_ = nullptr;

@@ -104,7 +104,10 @@ inline SwapEffect Effect(CM3& b, int x1, int y1, int x2, int y2) {
 struct Swap {
   int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
   long score = 0;
+  bool fire = false;  // in place of a swap, two clicks on the piece at (x1, y1): a bonus set off
 };
+
+inline Swap FireAt(int x, int y) { return Swap{x, y, x, y, 0, true}; }
 
 // To win: the most tiles cleared, then pieces that can clear a tile moved onto it, then the most tiles
 // stirred; to lose: no tile cleared. Equal swaps are
@@ -277,10 +280,15 @@ class Player {
     if (s.x1 < 0) return true;  // the board reshuffles itself
     const CM3Cell* a = b->Cell(s.x1, s.y1);
     const CM3Cell* c = b->Cell(s.x2, s.y2);
-    Act(frame, [&] {
-      Click(more, a->screenX + b->cellW / 2, a->screenY + b->cellH / 2, frame);
-      Click(more, c->screenX + b->cellW / 2, c->screenY + b->cellH / 2, frame + 2);
-    });
+    // A bonus is double-clicked from the next frame on, the player looking on meanwhile.
+    const uint64_t first = s.fire ? frame + 1 : frame, second = s.fire ? frame + 5 : frame + 2;
+    Act(
+        frame,
+        [&] {
+          Click(more, a->screenX + b->cellW / 2, a->screenY + b->cellH / 2, first);
+          Click(more, c->screenX + b->cellW / 2, c->screenY + b->cellH / 2, second);
+        },
+        s.fire ? 1 : 6);
     return true;
   }
 
