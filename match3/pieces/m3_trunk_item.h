@@ -70,7 +70,7 @@ class CM3TrunkItem : public CM3Item {
   // number or a range "a-b", and "y=" likewise; spaces anywhere are ignored. An empty text leaves the
   // piece without content (a block piece). The parse ends at text without a further key, at a key with no
   // "x=" or "y=" after it, or once the trunk is full; an entry whose numbers leave the board, or whose
-  // value character is not a digit where the key needs one, is skipped.
+  // value character is not a digit where the key needs one, is skipped. A needed cell is kept once.
   void ParseDescription(std::string text);
   // Appends the records of one entry's cell (a coin adds to the level's coin total unless it is a right
   // half). False when the trunk is full.
