@@ -83,8 +83,7 @@ void CM3BoardFlight::Arrive(CM3& board, double dt) {
     return;
   }
   if (code >= kCodeBombSpark) {
-    board.ExplodeBomb(targetX, targetY, code - kCodeBombSpark);
-    finished = true;
+    finished = true;  // no flyer carries a spark: sparks fly on trails and go off in Update
     return;
   }
   CM3Cell* cell = board.Cell(targetX, targetY);
@@ -123,7 +122,7 @@ bool CM3BoardFlight::Update(double dt) {
     age += dt;
     trail->Update(dt);
     // A spark sets its bomb off once, as its head arrives.
-    if (code >= kCodeBombSpark && code != kCodeTile && !exploded && trail->Arrived()) {
+    if (IsBombSpark() && !exploded && trail->Arrived()) {
       exploded = true;
       if (CM3* board = CM3::Current()) board->ExplodeBomb(targetX, targetY, code - kCodeBombSpark);
     }

@@ -41,6 +41,8 @@ class CM3BoardFlight final : public CM3BoardEffect {
 
   // A tile still on its way to the counter.
   bool IsTileFlight() const { return code == kCodeTile; }
+  // A bomb button's spark on its way to a bomb.
+  bool IsBombSpark() const { return code >= kCodeBombSpark && code < kCodeTile; }
   bool HeadArrived() const;
   // Whether a flight of the board's effect list is heading for cell (x, y).
   static bool Targets(const CM3& board, int x, int y);

@@ -58,6 +58,7 @@ void ReadConditions(const TiXmlElement& el, CM3Hints::Checkpoint* cp) {
     cond.disableChangeId = IntAttribute(*c, "DisableChangeId", 0) != 0 ? 1 : 0;
     for (int x = x0; x <= x1; ++x)
       for (int y = y0; y <= y1; ++y) {
+        if (cp->conditions.size() >= CM3Hints::kMaxConditions) return;
         cond.x = x;
         cond.y = y;
         cp->conditions.push_back(cond);
@@ -97,6 +98,7 @@ void CM3Hints::LoadCheckpoints(const TiXmlDocument& doc) {
     if (IntAttribute(*level, "xml", 0) != board_.levelFileNumber) continue;
     for (const TiXmlElement* el = level->FirstChildElement("Checkpoint"); el;
          el = el->NextSiblingElement("Checkpoint")) {
+      if (checkpoints_.size() >= kMaxCheckpoints) return;
       Checkpoint cp;
       cp.num = IntAttribute(*el, "Num", 0);
       cp.timeFromStart = IntAttribute(*el, "TimeFromStart", 0);

@@ -6,10 +6,12 @@
 // level, loads the checkpoints after the level file, binds them after the set-up, updates it after the
 // rest of its frame and draws it above the board. Whether hints show by themselves is the profile's
 // choice; with hints off a due checkpoint only lights the game dialog's hint button.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "match3/m3_grid.h"
 #include "media/scene_animation.h"
 
 class CM3;
@@ -25,6 +27,11 @@ class CM3Hints {
   static constexpr const char* kThroughWallFile = "Hints\\through_the_wall.xml";
   static constexpr const char* kPositioningFile = "Hints\\positioning.xml";
   static constexpr int kMarkerSlots = 50;
+  // However long the file, a level keeps at most this many checkpoints and a checkpoint at most one
+  // board's worth of conditions (the cells of a range count one each): the scheduler looks at every
+  // one of them each frame. Those past the limits are left out.
+  static constexpr size_t kMaxCheckpoints = 64;
+  static constexpr size_t kMaxConditions = kM3CellCount;
   static constexpr int kArrowsPerKind = 3;  // the profile's counters stop each kind after three
   static constexpr int kPositioningHintStatus = 2;
   static constexpr int kDiceType = 5;
@@ -88,9 +95,9 @@ class CM3Hints {
 
   // Everything goes: checkpoints, rectangles, arrows, markers, flags and timers.
   void Reset();
-  // The checkpoints of the board's level file from "Hints\checkpoints.xml"; then the game dialog's hint
-  // button is hidden and its highlight cleared. False (and no checkpoints) when the file is missing or
-  // does not parse.
+  // The checkpoints of the board's level file from "Hints\checkpoints.xml" (within the limits above);
+  // then the game dialog's hint button is hidden and its highlight cleared. False (and no checkpoints)
+  // when the file is missing or does not parse.
   bool LoadCheckpoints();
   void LoadCheckpoints(const TiXmlDocument& doc);
   // After the set-up: the tracked pieces' and beetles' serials; the manager runs from now on.

@@ -21,9 +21,7 @@ constexpr uint32_t kSparkColour[kM3BombGroups] = {0xFFE341, 0x00FF00};
 bool SparkTowards(const CM3& board, int x, int y) {
   for (const auto& e : board.boardEffects) {
     const auto* f = dynamic_cast<const CM3BoardFlight*>(e.get());
-    if (f && f->code >= CM3BoardFlight::kCodeBombSpark && f->code < CM3BoardFlight::kCodeTile &&
-        f->targetX == x && f->targetY == y)
-      return true;
+    if (f && f->IsBombSpark() && f->targetX == x && f->targetY == y) return true;
   }
   return false;
 }

@@ -52,10 +52,8 @@ bool DrawFuseCell(const CM3Cell& cell, int layer, double alpha) {
 }  // namespace
 
 double CM3CannonItem::Alpha(const CM3& board) const {
-  double a = appearing ? std::clamp((appearTime - 0.3) / 0.7, 0.0, 1.0) : 1.0;
-  if (board.scatter.active) a = std::clamp((1 - board.scatter.progress - 0.3) / 0.7, 0.0, 1.0);
-  if (done) a = std::clamp(1 - markProgress, 0.0, 1.0);
-  return a;
+  // No pause banner reaches this: the cannon is not drawn under one.
+  return done ? std::clamp(1 - markProgress, 0.0, 1.0) : appear.Opacity(&board);
 }
 
 void CM3CannonItem::Render(int layer) {

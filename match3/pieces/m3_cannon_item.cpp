@@ -206,10 +206,7 @@ void CM3CannonItem::Update(double dt) {
   }
   CM3* board = CM3::Current();
   if (mode != kModeCannon || !board) return;
-  if (appearing) {
-    appearTime += dt;
-    if (appearTime > 1.0) appearing = false;
-  }
+  appear.Update(dt);
   if (firing) {
     flightTime += dt;
     if (flightTime >= flightDuration) Arrive(*board);

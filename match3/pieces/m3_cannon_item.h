@@ -8,6 +8,7 @@
 
 #include "effects/particle_system.h"
 #include "match3/m3_item.h"
+#include "match3/pieces/m3_appear_fade.h"
 
 class CM3;
 class CM3Cell;
@@ -46,8 +47,7 @@ class CM3CannonItem : public CM3Item {
 
   int32_t mode = 0;
   int32_t direction = kM3CannonLeft;
-  bool appearing = true;
-  double appearTime = 0;
+  M3AppearFade appear;
   bool hasFuse = false;
   int32_t fuseX = 0, fuseY = 0, muzzleX = 0, muzzleY = 0, targetX = 0, targetY = 0;
   double flightTime = 0, flightDuration = 0;

@@ -24,12 +24,7 @@ void Both(const CTextureInfo* pic, const Matrix3x3& m, double a, double glow) {
 }  // namespace
 
 double CM3TrunkItem::Alpha(const CM3& board) const {
-  double a = 1.0;
-  if (appearing) a = std::clamp((appearTime - 0.3) / 0.7, 0.0, 1.0);
-  if (board.scatter.active) a = std::clamp((1 - board.scatter.progress - 0.3) / 0.7, 0.0, 1.0);
-  if (board.bannerState != 0) a *= board.bannerFade;
-  if (done) a = std::clamp(1 - markProgress, 0.0, 1.0);
-  return a;
+  return done ? std::clamp(1 - markProgress, 0.0, 1.0) : appear.Opacity(&board);
 }
 
 void CM3TrunkItem::Render(int layer) {

@@ -127,10 +127,7 @@ void CM3TrunkItem::Update(double dt) {
   if (beams) beams->Update(static_cast<float>(dt));
   if (dying) dead = true;
   if (!hasContent || !board) return;
-  if (appearing) {
-    appearTime += dt;
-    if (appearTime > kAppearTime) appearing = false;
-  }
+  appear.Update(dt);
   bool open = false;
   for (TrunkContent& c : content) {
     if (c.state < 2) open = true;

@@ -13,6 +13,7 @@
 #include "effects/beam_particle_system.h"
 #include "effects/bezier_trail.h"
 #include "match3/m3_item.h"
+#include "match3/pieces/m3_appear_fade.h"
 
 class CM3;
 class CM3Cell;
@@ -58,7 +59,6 @@ class CM3TrunkItem : public CM3Item {
   // However long its description, a trunk holds at most one board's worth of pieces: every one of them
   // flies with a trail of its own when the trunk opens.
   static constexpr size_t kMaxContent = 231;
-  static constexpr double kAppearTime = 1.0;
   static constexpr uint32_t kTrailColour = 0x98E742;
   static constexpr double kTrailOffset = 54;  // the trails leave from this far into the block
   static constexpr double kLandingDelay = 1.0;
@@ -70,7 +70,7 @@ class CM3TrunkItem : public CM3Item {
   // number or a range "a-b", and "y=" likewise; spaces anywhere are ignored. An empty text leaves the
   // piece without content (a block piece). The parse ends at text without a further key, at a key with no
   // "x=" or "y=" after it, or once the trunk is full; an entry whose numbers leave the board, or whose
-  // value character is not a digit where the key needs one, is skipped.
+  // value character is not a digit where the key needs one, is skipped. A needed cell is kept once.
   void ParseDescription(std::string text);
   // Appends the records of one entry's cell (a coin adds to the level's coin total unless it is a right
   // half). False when the trunk is full.
@@ -85,8 +85,7 @@ class CM3TrunkItem : public CM3Item {
   void Render(int layer) override;
   void Destroy() override { CM3Item::Destroy(); }
 
-  bool appearing = true;
-  double appearTime = 0;
+  M3AppearFade appear;
   std::vector<TrunkContent> content;
   bool hasContent = false;
   std::vector<std::pair<int32_t, int32_t>> neededCells;

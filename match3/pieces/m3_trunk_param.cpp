@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "match3/m3.h"
 #include "match3/m3_grid.h"
@@ -60,14 +61,18 @@ void CM3TrunkItem::ParseDescription(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   const std::string_view s = text;
   size_t cursor = 0;
+  // Where each key next occurs at or after the cursor (npos: nowhere). A key is searched again only
+  // once the cursor has passed it, so a long text is read in one sweep per key, not one per entry.
+  size_t next[kM3TrunkKeys];
+  for (int k = 0; k < kM3TrunkKeys; ++k) next[k] = s.find(kKeys[k]);
   while (cursor < s.size()) {
     // The key nearest to the cursor.
     int key = -1;
     size_t keyAt = std::string_view::npos;
     for (int k = 0; k < kM3TrunkKeys; ++k) {
-      const size_t at = s.find(kKeys[k], cursor);
-      if (at < keyAt) {
-        keyAt = at;
+      if (next[k] < cursor) next[k] = s.find(kKeys[k], cursor);
+      if (next[k] < keyAt) {
+        keyAt = next[k];
         key = k;
       }
     }
@@ -81,7 +86,11 @@ void CM3TrunkItem::ParseDescription(std::string text) {
     if (TakesDigit(key) && (value < '0' || value > '9')) continue;
     if (!InBoard(x1, x2, kM3Columns - 1) || !InBoard(y1, y2, kM3Rows - 1)) continue;
     if (key == kM3TrunkNeed) {
-      neededCells.emplace_back(x1, y1);  // a range names only its first cell
+      // A range names only its first cell; a cell named again adds nothing, so the list stays within
+      // one board's worth however long the text.
+      const std::pair<int32_t, int32_t> cell{x1, y1};
+      if (std::find(neededCells.begin(), neededCells.end(), cell) == neededCells.end())
+        neededCells.push_back(cell);
       continue;
     }
     for (int y = y1; y <= y2; ++y)

@@ -101,6 +101,20 @@ TEST_F(HintsTest, OnlyTheLevelsOwnCheckpointsAreReadWithTheirRangesClampedToTheG
   EXPECT_EQ(cp.conditions.back().y, 0);
 }
 
+TEST_F(HintsTest, ALevelKeepsAtMostItsLimitOfCheckpointsEachWithAtMostOneBoardOfConditions) {
+  std::string many;
+  for (size_t i = 0; i < CM3Hints::kMaxCheckpoints + 10; ++i)
+    many += "<Checkpoint Num=\"" + std::to_string(i + 1) +
+            "\" TimeFromStart=\"900\"><Cell x=\"0-20\" y=\"0-10\"/><Item x=\"0-20\" y=\"0-10\"/></Checkpoint>";
+  Checkpoints(Level1(many));
+  Play(Unwon());
+  const auto& cps = Hints().checkpoints();
+  ASSERT_EQ(cps.size(), CM3Hints::kMaxCheckpoints);
+  EXPECT_EQ(cps.back().num, static_cast<int>(CM3Hints::kMaxCheckpoints)) << "the first ones are kept";
+  ASSERT_EQ(cps[0].conditions.size(), CM3Hints::kMaxConditions);
+  EXPECT_TRUE(cps[0].conditions.back().cell) << "the first range fills the checkpoint";
+}
+
 TEST_F(HintsTest, WithoutCheckpointsTheHintButtonNeverShows) {
   for (const bool file : {false, true}) {
     SCOPED_TRACE(file ? "a file without this level" : "no file");

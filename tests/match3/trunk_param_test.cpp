@@ -105,5 +105,19 @@ TEST_F(RulesTest, ALongDescriptionIsReadWholeAndTheTrunkHoldsAtMostOneBoardOfPie
   EXPECT_EQ(board.levelCoinTotal, static_cast<int>(CM3TrunkItem::kMaxContent));
 }
 
+// A description of a megabyte, of entries that add no piece, is read in one pass, and a cell it needs
+// many times is needed once.
+TEST_F(RulesTest, AMegabyteOfEntriesWithoutPiecesIsReadInOnePassAndANeededCellIsKeptOnce) {
+  board.levelCoinTotal = 0;
+  std::string text;
+  while (text.size() < (1u << 20)) text += "Need=x=1y=2 Item=1x=40y=0 ";
+  text += "Key=x=3y=4";
+  CM3TrunkItem trunk;
+  trunk.ParseDescription(text);
+  ASSERT_EQ(trunk.content.size(), 1u);
+  EXPECT_EQ(Describe(trunk.content[0]), "Key(3,4)");
+  EXPECT_EQ(trunk.neededCells, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+}
+
 }  // namespace
 }  // namespace mvtest
